@@ -1,0 +1,219 @@
+#include "engine/core/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Store.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+ContentHooks g_hooks;
+std::unique_ptr<FrameClock> (*g_clockFactory)(const Options&) = nullptr;
+
+class FixedClock : public FrameClock {
+public:
+    explicit FixedClock(int fps) : step_(1.0f / static_cast<float>(fps)) {}
+    float NextFrame() override { return step_; }
+
+private:
+    float step_;
+};
+
+class RealClock : public FrameClock {
+public:
+    explicit RealClock(int fps) : period_(1.0 / fps), last_(std::chrono::steady_clock::now()) {}
+    float NextFrame() override {
+        auto target = last_ + std::chrono::duration<double>(period_);
+        std::this_thread::sleep_until(target);
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return dt;
+    }
+
+private:
+    double period_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+}  // namespace
+
+void SetContentHooks(ContentHooks hooks) { g_hooks = hooks; }
+void SetFrameClockFactory(std::unique_ptr<FrameClock> (*factory)(const Options&)) { g_clockFactory = factory; }
+
+std::string CommandLineHelp() {
+    return "Usage: fruitslice [options]\n"
+           "Runs the game from build index 0 in a window.\n\n"
+           "  --headless           no window and no audio device; fixed frame time\n"
+           "  --fps N              frames per second of a headless run (default 60)\n"
+           "  --scene NAME|INDEX   after the first frame, load this scene instead\n"
+           "  --seconds S          stop after S seconds of real time (flushes the store)\n"
+           "  --frames N           stop after N frames (flushes the store)\n"
+           "  --seed N             seed the random generator\n"
+           "  --data-dir DIR       where the store file lives\n"
+           "  --input FILE         scripted input, one event a line:\n"
+           "                         TIME down X Y | TIME move X Y | TIME up | TIME key NAME |\n"
+           "                         TIME click PATH   (X, Y from 0 to 1, y up; # comments)\n"
+           "  --screenshot FILE    draw the last frame into a PNG\n"
+           "  --fail-on-error      exit with status 1 if an error was logged\n"
+           "  --content DIR        where the content is (default: beside the executable)\n"
+           "  --check-content      load every scene and template, print every error\n"
+           "  --help               this list\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& showHelp, std::string& error) {
+    showHelp = false;
+    o.headless = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        double num = 0;
+        if (a == "--help" || a == "-h") {
+            showHelp = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fail-on-error") {
+            o.failOnError = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--fps") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, num) || num < 1 || num > 1000 || num != static_cast<int>(num)) {
+                error = "--fps needs a whole number from 1 to 1000, not '" + v + "'";
+                return false;
+            }
+            o.fps = static_cast<int>(num);
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, num) || num < 0) {
+                error = "--seconds needs a number of seconds, not '" + v + "'";
+                return false;
+            }
+            o.seconds = num;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, num) || num < 0 || num != static_cast<long long>(num)) {
+                error = "--frames needs a whole number, not '" + v + "'";
+                return false;
+            }
+            o.frames = static_cast<long long>(num);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, num) || num < 0 || num != static_cast<double>(static_cast<unsigned long long>(num))) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return false;
+            }
+            o.seed = static_cast<unsigned long long>(num);
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    bool help = false;
+    std::string error;
+    if (!ParseCommandLine(args, options, help, error)) {
+        std::fprintf(stderr, "fruitslice: %s\n\n%s", error.c_str(), CommandLineHelp().c_str());
+        return 2;
+    }
+    if (help) {
+        std::printf("%s", CommandLineHelp().c_str());
+        return 0;
+    }
+    if (options.checkContent) options.headless = true;
+    if (options.contentDir.empty()) {
+        std::string exe = argc > 0 ? argv[0] : "fruitslice";
+        size_t slash = exe.rfind('/');
+        options.contentDir = (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/content";
+    }
+    if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
+    if (options.seed) Random::Seed(*options.seed);
+    Store::Instance().Open(options.dataDir);
+
+    World world(options);
+    if (world.QuitRequested()) return 2;  // a module refused the options (bad input file...)
+
+    if (!g_hooks.loadBuildList || !g_hooks.loadBuildList(world)) {
+        Log::Error("The build list couldn't be read from " + options.contentDir);
+        return 1;
+    }
+    if (options.checkContent) {
+        int errors = g_hooks.checkContent ? g_hooks.checkContent(world) : 0;
+        std::printf("%d content error(s)\n", errors);
+        return errors == 0 ? 0 : 1;
+    }
+    if (!world.LoadSceneNow(0)) return 1;
+
+    std::unique_ptr<FrameClock> clock;
+    if (options.headless)
+        clock = std::make_unique<FixedClock>(options.fps);
+    else if (g_clockFactory)
+        clock = g_clockFactory(options);
+    else
+        clock = std::make_unique<RealClock>(options.fps);
+
+    long long frames = 0;
+    double real = 0;
+    bool sceneOverridden = options.scene.empty();
+    while (!world.QuitRequested()) {
+        if (options.frames && frames >= *options.frames) break;
+        if (options.seconds && real >= *options.seconds - 1e-9) break;
+        float dt = clock->NextFrame();
+        if (!sceneOverridden && frames == 0) {
+            // The first frame runs as usual; whatever it asks to load is replaced.
+            sceneOverridden = true;
+            double num = 0;
+            int index = ParseNumber(options.scene, num) ? static_cast<int>(num) : world.SceneIndexOf(options.scene);
+            if (index < 0 || index >= static_cast<int>(world.BuildList().size())) {
+                Log::Error("--scene: no scene '" + options.scene + "' in the build list");
+                return 2;
+            }
+            world.OverrideNextLoad(index);
+        }
+        world.Frame(dt);
+        ++frames;
+        real += dt;
+    }
+    world.NotifyAppFinished();
+    Store::Instance().Save();
+    if (options.failOnError && Log::ErrorCount() > 0) return 1;
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game (see main.cpp --help).
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct Options {
+    bool headless = true;
+    int fps = 60;
+    std::string scene;  // name or index loaded after the first frame
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string inputFile;
+    std::string screenshot;
+    bool failOnError = false;
+    std::string contentDir;
+    bool checkContent = false;
+};
+
+}  // namespace engine

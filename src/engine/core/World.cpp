@@ -1,0 +1,524 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+std::vector<ModuleFactory>& Factories() {
+    static std::vector<ModuleFactory> f;
+    return f;
+}
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+}  // namespace
+
+void ReportCallbackError(const char* where, const std::exception& e) {
+    Log::Error(std::string("Exception in ") + where + ": " + e.what());
+}
+void ReportCallbackError(const char* where) { Log::Error(std::string("Unknown exception in ") + where); }
+
+void RegisterModule(ModuleFactory factory) { Factories().push_back(std::move(factory)); }
+void RegisterRunReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void ResetRunState() {
+    for (auto& r : Resets()) r();
+}
+
+void Time::Reset() {
+    delta_ = unscaledDelta_ = 0;
+    time_ = realTime_ = sinceSceneLoad_ = 0;
+    timeScale_ = 1;
+    frame_ = 0;
+}
+
+void Time::BeginFrame(float realDelta) {
+    ++frame_;
+    unscaledDelta_ = realDelta;
+    float clamped = realDelta > MaxFrameTime ? MaxFrameTime : realDelta;
+    delta_ = clamped * timeScale_;
+    time_ += delta_;
+    realTime_ += realDelta;
+    sinceSceneLoad_ += delta_;
+}
+
+World::World(Options options) : options_(std::move(options)) {
+    previous_ = g_current;
+    g_current = this;
+    Time::Reset();
+    for (auto& f : Factories())
+        if (auto m = f(*this)) AddModule(std::move(m));
+}
+
+World::~World() {
+    // Tear everything down with its callbacks, then the modules.
+    for (auto& e : entities_) e->kept_ = false;
+    TearDownScene();
+    entities_.clear();
+    modules_.clear();
+    g_current = previous_;
+}
+
+World& World::Current() {
+    assert(g_current && "no World exists");
+    return *g_current;
+}
+World* World::TryCurrent() { return g_current; }
+
+void World::AddModule(std::unique_ptr<Module> module) {
+    modules_.push_back(std::move(module));
+    std::stable_sort(modules_.begin(), modules_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+// --- Entities and lifecycle
+
+Entity& World::CreateEntity(std::string name, Entity* parent) {
+    auto e = std::make_unique<Entity>(*this, std::move(name));
+    Entity& ref = *e;
+    ref.serial_ = nextSerial_++;
+    entities_.push_back(std::move(e));
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+        ref.kept_ = false;
+    }
+    if (constructionDepth_ > 0) {
+        ref.constructing_ = true;
+        if (!parent || !parent->constructing_) constructedRoots_.push_back(&ref);
+    }
+    return ref;
+}
+
+void World::OnComponentAttached(Component& c) {
+    Entity& e = c.GetEntity();
+    if (e.constructing_ || !e.ActiveInHierarchy() || e.destroyQueued_) return;
+    // Added at run time to an active entity: wakes and enables at once.
+    c.awoken_ = true;
+    Guarded("Awake", [&] { c.Awake(); });
+    if (c.enabled_ && !c.destroyed_ && e.ActiveInHierarchy()) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.enabledActive_ || c.destroyed_) return;
+    c.enabledActive_ = true;
+    Guarded("OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enabledActive_) return;
+    c.enabledActive_ = false;
+    Guarded("OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::ActivateTree(Entity& root) {
+    if (root.destroyed_) return;
+    Ref<Entity> guard(&root);
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        if (!guard || root.destroyQueued_ || !root.ActiveInHierarchy()) return;
+        Component& c = *root.components_[i];
+        if (c.destroyed_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Guarded("Awake", [&] { c.Awake(); });
+            if (root.destroyQueued_ || !root.ActiveInHierarchy()) return;
+        }
+        if (c.enabled_) EnableComponent(c);
+    }
+    for (size_t i = 0; i < root.children_.size(); ++i) {
+        Entity* child = root.children_[i];
+        if (child->activeSelf_ && !child->destroyQueued_ && root.ActiveInHierarchy()) ActivateTree(*child);
+    }
+}
+
+void World::DeactivateTree(Entity& root) {
+    for (auto& c : root.components_) {
+        c->StopAllRoutines();
+        if (c->enabledActive_) DisableComponent(*c);
+    }
+    for (size_t i = 0; i < root.children_.size(); ++i) {
+        Entity* child = root.children_[i];
+        if (child->activeSelf_) DeactivateTree(*child);
+    }
+}
+
+void World::WakeBatch(std::vector<Entity*>& roots) {
+    std::vector<Ref<Entity>> refs(roots.begin(), roots.end());
+    std::function<void(Entity&)> clear = [&](Entity& e) {
+        e.constructing_ = false;
+        for (Entity* c : e.children_) clear(*c);
+    };
+    for (auto& r : refs)
+        if (r) clear(*r);
+    for (auto& r : refs)
+        if (r && r->ActiveInHierarchy()) ActivateTree(*r);
+}
+
+void World::BuildAndWake(const std::function<void()>& build) {
+    auto savedRoots = std::move(constructedRoots_);
+    constructedRoots_.clear();
+    ++constructionDepth_;
+    Guarded("build", build);
+    --constructionDepth_;
+    auto roots = std::move(constructedRoots_);
+    constructedRoots_ = std::move(savedRoots);
+    if (constructionDepth_ == 0)
+        WakeBatch(roots);
+    else
+        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
+}
+
+Entity& World::Instantiate(const Template& tpl, Entity* parent) {
+    Entity* root = nullptr;
+    auto savedRoots = std::move(constructedRoots_);
+    constructedRoots_.clear();
+    ++constructionDepth_;
+    root = &tpl.Build(*this, nullptr);
+    if (parent) {
+        // Keeps the template's own local placement under the new parent.
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+    }
+    --constructionDepth_;
+    auto roots = std::move(constructedRoots_);
+    constructedRoots_ = std::move(savedRoots);
+    if (constructionDepth_ == 0)
+        WakeBatch(roots);
+    else
+        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
+    return *root;
+}
+
+Entity& World::Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation) {
+    // Placed before waking, so Awake sees the final placement.
+    Entity* root = nullptr;
+    auto savedRoots = std::move(constructedRoots_);
+    constructedRoots_.clear();
+    ++constructionDepth_;
+    root = &tpl.Build(*this, nullptr);
+    root->GetTransform().SetPosition(position);
+    root->GetTransform().SetRotation(rotation);
+    --constructionDepth_;
+    auto roots = std::move(constructedRoots_);
+    constructedRoots_ = std::move(savedRoots);
+    if (constructionDepth_ == 0)
+        WakeBatch(roots);
+    else
+        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
+    return *root;
+}
+
+Entity& World::InstantiateKeepRotation(const Template& tpl, const Vec3& position) {
+    Entity* root = nullptr;
+    auto savedRoots = std::move(constructedRoots_);
+    constructedRoots_.clear();
+    ++constructionDepth_;
+    root = &tpl.Build(*this, nullptr);
+    root->GetTransform().SetPosition(position);
+    --constructionDepth_;
+    auto roots = std::move(constructedRoots_);
+    constructedRoots_ = std::move(savedRoots);
+    if (constructionDepth_ == 0)
+        WakeBatch(roots);
+    else
+        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
+    return *root;
+}
+
+void World::Destroy(Entity* entity, float delay) {
+    if (!entity || entity->destroyed_) return;
+    if (delay > 0) {
+        timedDestroys_.push_back({Ref<Entity>(entity), Time::GameTime() + delay});
+        return;
+    }
+    if (entity->destroyQueued_) return;
+    entity->destroyQueued_ = true;
+    destroyQueue_.push_back(Ref<Entity>(entity));
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyed_ || component->destroyQueued_) return;
+    component->destroyQueued_ = true;
+    componentDestroyQueue_.push_back(Ref<Component>(component));
+}
+
+void World::KeepAcrossLoads(Entity& entity) {
+    if (entity.parent_) entity.SetParent(nullptr, true);
+    entity.kept_ = true;
+}
+
+void World::DetachFromParent(Entity& e) {
+    if (!e.parent_) return;
+    auto& siblings = e.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &e), siblings.end());
+    e.parent_ = nullptr;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enabledActive_) DisableComponent(c);
+    c.StopAllRoutines();
+    if (c.awoken_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
+    c.destroyed_ = true;
+}
+
+void World::DestroyNow(Entity& e) {
+    if (e.destroyed_) return;
+    // Disable the whole tree first, then OnDestroy everywhere (children before the parent's
+    // removal, so lookups during OnDestroy still see a consistent hierarchy).
+    if (e.ActiveInHierarchy() && !e.constructing_) DeactivateTree(e);
+    std::vector<Entity*> tree;
+    std::function<void(Entity&)> collect = [&](Entity& n) {
+        tree.push_back(&n);
+        for (Entity* c : n.children_) collect(*c);
+    };
+    collect(e);
+    for (Entity* n : tree) {
+        for (size_t i = 0; i < n->components_.size(); ++i) DestroyComponentNow(*n->components_[i]);
+        n->destroyed_ = true;
+    }
+    DetachFromParent(e);
+}
+
+void World::ProcessDestroys() {
+    double now = Time::GameTime();
+    for (auto& t : timedDestroys_)
+        if (t.entity && t.due <= now) Destroy(t.entity.Get());
+    std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
+
+    // Destroys requested by OnDestroy callbacks are handled in the same pass.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto entities = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& c : components)
+            if (c) DestroyComponentNow(*c);
+        for (auto& e : entities)
+            if (e) DestroyNow(*e);
+    }
+    // Free what is gone: components first, then entities.
+    for (auto& e : entities_)
+        std::erase_if(e->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed_; });
+}
+
+// --- Lookups
+
+Entity* World::Find(std::string_view name) const {
+    for (auto& e : entities_)
+        if (!e->destroyed_ && e->name_ == name && e->ActiveInHierarchy()) return e.get();
+    return nullptr;
+}
+
+std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (auto& e : entities_)
+        if (!e->destroyed_ && e->tag_ == tag && e->ActiveInHierarchy()) out.push_back(e.get());
+    return out;
+}
+
+std::vector<Entity*> World::Roots() const {
+    std::vector<Entity*> out;
+    for (auto& e : entities_)
+        if (!e->destroyed_ && !e->parent_) out.push_back(e.get());
+    return out;
+}
+
+Entity* World::FindByPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Entity* root : Roots()) {
+        if (root->name_ != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Entity* e = root->FindPath(path.substr(slash + 1))) return e;
+    }
+    return nullptr;
+}
+
+// --- Scenes
+
+void World::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+
+int World::SceneIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it is not in the build list");
+        return;
+    }
+    if (pendingLoad_)
+        Log::Info("Scene load of '" + buildList_[*pendingLoad_].name + "' replaced by a later request for '" +
+                  buildList_[buildIndex].name + "'");
+    pendingLoad_ = buildIndex;
+}
+
+void World::LoadScene(std::string_view name) {
+    int index = SceneIndexOf(name);
+    if (index < 0) {
+        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+        return;
+    }
+    LoadScene(index);
+}
+
+void World::TearDownScene() {
+    // Disable then destroy every entity not kept across loads.
+    std::vector<Ref<Entity>> roots;
+    for (auto& e : entities_)
+        if (!e->parent_ && !e->kept_ && !e->destroyed_) roots.emplace_back(e.get());
+    for (auto& r : roots)
+        if (r && r->ActiveInHierarchy() && !r->constructing_) DeactivateTree(*r);
+    for (auto& r : roots)
+        if (r) DestroyNow(*r);
+    timedDestroys_.clear();
+    ProcessDestroys();
+    pendingStart_.clear();
+}
+
+bool World::PerformLoad(int buildIndex) {
+    SceneEntry entry = buildList_[buildIndex];
+    if (!entry.source || !entry.source->Prepare()) {
+        Log::Error("Scene '" + entry.name + "' couldn't be loaded");
+        return false;
+    }
+    TearDownScene();
+    for (auto& m : modules_) m->SceneUnloaded();
+    Time::SceneLoaded();
+    activeSceneName_ = entry.name;
+    activeSceneIndex_ = buildIndex;
+    BuildAndWake([&] { entry.source->Build(*this); });
+    return true;
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return false;
+    }
+    pendingLoad_.reset();
+    return PerformLoad(buildIndex);
+}
+
+// --- Delayed calls
+
+void World::ScheduleCall(Component& owner, std::string name, float delay, float period, std::function<void()> fn) {
+    calls_.push_back(
+        {Ref<Component>(&owner), std::move(name), Time::GameTime() + delay, period, Time::FrameCount(), std::move(fn)});
+}
+
+void World::CancelCalls(const Component& owner, std::string_view name) {
+    for (auto& c : calls_)
+        if (c.owner.Get() == &owner && c.name == name) c.cancelled = true;
+}
+
+bool World::HasCalls(const Component& owner, std::string_view name) const {
+    for (auto& c : calls_)
+        if (!c.cancelled && c.owner.Get() == &owner && c.name == name) return true;
+    return false;
+}
+
+void World::RunDelayedCalls() {
+    double now = Time::GameTime();
+    uint64_t frame = Time::FrameCount();
+    size_t count = calls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        DelayedCall& call = calls_[i];
+        if (call.cancelled || !call.owner || call.owner->destroyed_) {
+            call.cancelled = true;
+            continue;
+        }
+        if (call.due > now || call.lastFrame >= frame) continue;
+        call.lastFrame = frame;
+        auto fn = call.fn;  // the call may schedule more calls (invalidating `call`)
+        bool repeating = calls_[i].period >= 0;
+        if (repeating)
+            calls_[i].due += calls_[i].period > 0 ? calls_[i].period : Time::FixedDeltaTime;
+        else
+            calls_[i].cancelled = true;
+        Guarded("delayed call", fn);
+    }
+    std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
+}
+
+void World::NotifyAppFinished() {
+    for (auto& m : modules_) m->AppFinished();
+}
+
+// --- The frame
+
+void World::RunStarts() {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->started_ || !c->IsActiveAndEnabled() || c->entity_->IsBeingDestroyed()) continue;
+        c->started_ = true;
+        Guarded("Start", [&] { c->Start(); });
+    }
+}
+
+void World::RunUpdates(bool late) {
+    size_t count = entities_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entity* e = entities_[i].get();
+        if (e->destroyed_ || e->constructing_ || !e->ActiveInHierarchy()) continue;
+        for (size_t k = 0; k < e->components_.size(); ++k) {
+            Component* c = e->components_[k].get();
+            if (!c->started_ || !c->enabledActive_ || c->destroyed_) continue;
+            if (late)
+                Guarded("LateUpdate", [&] { c->LateUpdate(); });
+            else
+                Guarded("Update", [&] { c->Update(); });
+            if (!e->ActiveInHierarchy()) break;
+        }
+    }
+}
+
+void World::Frame(float realDelta) {
+    Time::BeginFrame(realDelta);
+    for (auto& m : modules_) m->BeginFrame();
+    RunStarts();
+    physicsAccumulator_ += Time::DeltaTime();
+    for (int steps = 0; physicsAccumulator_ >= Time::FixedDeltaTime; ++steps) {
+        if (steps >= Time::MaxStepsPerFrame) {
+            physicsAccumulator_ = 0;
+            break;
+        }
+        physicsAccumulator_ -= Time::FixedDeltaTime;
+        for (auto& m : modules_) m->FixedStep(Time::FixedDeltaTime);
+    }
+    RunUpdates(false);
+    routines_.Pass();
+    RunDelayedCalls();
+    RunUpdates(true);
+    for (auto& m : modules_) m->Animate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    for (auto& m : modules_) m->Render();
+    routines_.EndOfFramePass();
+    ProcessDestroys();
+    for (auto& m : modules_) m->EndFrame();
+    if (loadOverride_) {
+        pendingLoad_ = loadOverride_;
+        loadOverride_.reset();
+    }
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        PerformLoad(index);
+    }
+}
+
+}  // namespace engine

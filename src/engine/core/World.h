@@ -1,0 +1,261 @@
+#pragma once
+// The World owns every entity of the loaded scenes and runs the frame loop.
+//
+// Frame order (one place, used by everything):
+//   1  input (modules' BeginFrame)
+//   2  Start of every enabled component on an active entity that has not started
+//   3  fixed physics steps of 0.02 s for the scaled time accumulated (at most 8), each
+//      followed by its queued contact callbacks (modules' FixedStep)
+//   4  Update
+//   5  routines whose wait is over
+//   6  delayed calls that are due
+//   7  LateUpdate
+//   8  tweens, then animations and media (modules' Animate)
+//   9  drawing (modules' Render)
+//   10 end-of-frame waits
+//   11 destroys that are due
+//   12 a requested scene load
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Options.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class World;
+
+// A recipe for an entity tree: scene files and code both make templates.
+class Template {
+public:
+    virtual ~Template() = default;
+    // Builds the tree (not yet woken) and returns its root.
+    virtual Entity& Build(World& world, Entity* parent) const = 0;
+    virtual const std::string& Name() const = 0;
+};
+
+// A template written in code.
+class CodeTemplate : public Template {
+public:
+    using Builder = std::function<Entity&(World&, Entity* parent)>;
+    CodeTemplate(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+    Entity& Build(World& world, Entity* parent) const override { return builder_(world, parent); }
+    const std::string& Name() const override { return name_; }
+
+private:
+    std::string name_;
+    Builder builder_;
+};
+
+// Builds the entities of one scene.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // Checks the scene can be built, logging every error; false keeps the current scene.
+    virtual bool Prepare() { return true; }
+    // Creates the entities (the World wakes them afterwards).
+    virtual void Build(World& world) = 0;
+};
+
+class CodeScene : public SceneSource {
+public:
+    explicit CodeScene(std::function<void(World&)> build) : build_(std::move(build)) {}
+    void Build(World& world) override { build_(world); }
+
+private:
+    std::function<void(World&)> build_;
+};
+
+struct SceneEntry {
+    std::string name;
+    std::shared_ptr<SceneSource> source;
+};
+
+// An engine subsystem (input, physics, drawing, audio, video, services) plugged into the loop.
+class Module {
+public:
+    virtual ~Module() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float /*step*/) {}
+    virtual void Animate(float /*scaledDelta*/, float /*realDelta*/) {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    // After the old scene is torn down and before the new one is built.
+    virtual void SceneUnloaded() {}
+    // The run ends (after the last frame, before the store is flushed).
+    virtual void AppFinished() {}
+    // Lower runs first within each phase.
+    virtual int Order() const { return 0; }
+};
+
+// Modules register a factory once; each World makes one of each.
+using ModuleFactory = std::function<std::unique_ptr<Module>(World&)>;
+void RegisterModule(ModuleFactory factory);
+
+// Run-wide static state of the game registers a reset for the "new run" of tests.
+void RegisterRunReset(std::function<void()> reset);
+void ResetRunState();
+
+class World {
+public:
+    explicit World(Options options = {});
+    ~World();
+    World(const World&) = delete;
+
+    static World& Current();
+    static World* TryCurrent();
+    const Options& GetOptions() const { return options_; }
+
+    // --- Entities
+    Entity& CreateEntity(std::string name, Entity* parent = nullptr);
+    // Instantiates a template copy and wakes it inside this call (when active).
+    Entity& Instantiate(const Template& tpl, Entity* parent = nullptr);
+    Entity& Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation = Quat(1, 0, 0, 0));
+    // Keeps the template's own rotation.
+    Entity& InstantiateKeepRotation(const Template& tpl, const Vec3& position);
+    // Deferred to the end of the frame, or after `delay` scaled seconds (the earliest request wins).
+    void Destroy(Entity* entity, float delay = 0);
+    void Destroy(Component* component);
+    void KeepAcrossLoads(Entity& entity);
+    // Entities of every loaded scene, in creation order (the kept ones included).
+    const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities_; }
+    size_t EntityCount() const { return entities_.size(); }
+
+    // --- Lookups: active entities, enabled components, kept entities included.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& e : entities_) {
+            if (e->destroyed_ || !e->ActiveInHierarchy()) continue;
+            for (auto& c : e->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->Enabled() && !c->destroyed_) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& e : entities_) {
+            if (e->destroyed_ || !e->ActiveInHierarchy()) continue;
+            for (auto& c : e->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->Enabled() && !c->destroyed_) out.push_back(t);
+        }
+        return out;
+    }
+    // Active entity by name.
+    Entity* Find(std::string_view name) const;
+    // Active entities with a tag.
+    std::vector<Entity*> FindWithTag(std::string_view tag) const;
+    // Root (top-level) entities of the loaded scenes, in creation order.
+    std::vector<Entity*> Roots() const;
+    // An entity by path from a root ("Canvas/PausePanel/Resume"), inactive ones included.
+    Entity* FindByPath(std::string_view path) const;
+
+    // --- Scenes
+    void SetBuildList(std::vector<SceneEntry> scenes);
+    const std::vector<SceneEntry>& BuildList() const { return buildList_; }
+    int SceneIndexOf(std::string_view name) const;
+    // Loads at the end of the frame (the last request of a frame wins).
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    // Loads now (used at start-up and by tests); false when it could not be built.
+    bool LoadSceneNow(int buildIndex);
+    bool HasPendingLoad() const { return pendingLoad_.has_value(); }
+    // The load at the end of the next frame goes to `buildIndex`, whatever that frame asks.
+    void OverrideNextLoad(int buildIndex) { loadOverride_ = buildIndex; }
+    void NotifyAppFinished();
+    const std::string& ActiveSceneName() const { return activeSceneName_; }
+    int ActiveSceneIndex() const { return activeSceneIndex_; }
+    // Builds entities from `source` as one woken batch (file order, parents before children).
+    void BuildAndWake(const std::function<void()>& build);
+
+    // --- The loop
+    void Frame(float realDelta);
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Delayed calls (Component::Invoke).
+    void ScheduleCall(Component& owner, std::string name, float delay, float period, std::function<void()> fn);
+    void CancelCalls(const Component& owner, std::string_view name);
+    bool HasCalls(const Component& owner, std::string_view name) const;
+
+    // --- Modules
+    template <class T>
+    T* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    void AddModule(std::unique_ptr<Module> module);
+
+    // Internal: lifecycle driving used by Entity and Component.
+    void ActivateTree(Entity& root);
+    void DeactivateTree(Entity& root);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void OnComponentAttached(Component& c);
+    void DetachFromParent(Entity& e);
+
+private:
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float period;  // < 0: once
+        uint64_t lastFrame;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Ref<Entity> entity;
+        double due;
+    };
+
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunDelayedCalls();
+    void ProcessDestroys();
+    void DestroyNow(Entity& e);
+    void DestroyComponentNow(Component& c);
+    void TearDownScene();
+    bool PerformLoad(int buildIndex);
+    void WakeBatch(std::vector<Entity*>& roots);
+
+    Options options_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Entity>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<DelayedCall> calls_;
+    RoutineScheduler routines_;
+    std::vector<SceneEntry> buildList_;
+    std::optional<int> pendingLoad_;
+    std::optional<int> loadOverride_;
+    std::string activeSceneName_;
+    int activeSceneIndex_ = -1;
+    int constructionDepth_ = 0;
+    std::vector<Entity*> constructedRoots_;
+    uint64_t nextSerial_ = 0;
+    double physicsAccumulator_ = 0;
+    bool quitRequested_ = false;
+    World* previous_ = nullptr;
+};
+
+// Shorthands for the game's code.
+inline void Destroy(Entity* e, float delay = 0) {
+    if (e) World::Current().Destroy(e, delay);
+}
+inline void Destroy(Component* c) {
+    if (c) World::Current().Destroy(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+std::vector<std::string>* g_events = nullptr;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string i = "r") : id(std::move(i)) {}
+    void Note(const std::string& what) {
+        if (g_events) g_events->push_back(id + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Fixture : ::testing::Test {
+    std::vector<std::string> events;
+    TestWorld tw;
+    Fixture() { g_events = &events; }
+    ~Fixture() override { g_events = nullptr; }
+    size_t Count(const std::string& e) const { return std::count(events.begin(), events.end(), e); }
+};
+}  // namespace
+
+TEST_F(Fixture, LoadingSceneWakesEverythingBeforeAnyStart) {
+    tw.LoadCodeScene("S", [](World& w) {
+        auto& a = w.CreateEntity("A");
+        a.AddComponent<Recorder>("a");
+        auto& b = w.CreateEntity("B", &a);
+        b.AddComponent<Recorder>("b");
+        auto& hidden = w.CreateEntity("H");
+        hidden.SetActive(false);
+        hidden.AddComponent<Recorder>("h");
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    events.clear();
+    tw.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(Fixture, CopyMadeMidFrameStartsNextFrame) {
+    CodeTemplate tpl("T", [](World& w, Entity*) -> Entity& {
+        auto& e = w.CreateEntity("Copy");
+        e.AddComponent<Recorder>("c");
+        return e;
+    });
+    struct Spawner : Component {
+        const Template* tpl;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GetWorld().Instantiate(*tpl);
+            if (g_events) g_events->push_back("after-instantiate");
+        }
+    };
+    tw.LoadCodeScene("S", [&](World& w) { w.CreateEntity("S").AddComponent<Spawner>().tpl = &tpl; });
+    tw.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "after-instantiate"}));
+    events.clear();
+    tw.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Start", "c.Update"}));
+}
+
+TEST_F(Fixture, SelfDestroyRunsToTheEndAndRefsGoAbsent) {
+    struct SelfDestroyer : Component {
+        int after = 0;
+        void Update() override {
+            Destroy(&GetEntity());
+            after = 1;  // still runs: the destroy is deferred
+        }
+    };
+    Ref<SelfDestroyer> ref;
+    tw.LoadCodeScene("S", [&](World& w) {
+        auto& e = w.CreateEntity("E");
+        ref = &e.AddComponent<SelfDestroyer>();
+        e.AddComponent<Recorder>("r");
+    });
+    tw.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Count("r.OnDisable"), 1u);
+    EXPECT_EQ(Count("r.OnDestroy"), 1u);
+}
+
+TEST_F(Fixture, DelayedDestroyOnScaledTimeEarliestWins) {
+    Ref<Entity> ref;
+    tw.LoadCodeScene("S", [&](World& w) { ref = &w.CreateEntity("E"); });
+    tw->Destroy(ref.Get(), 1.0f);
+    tw->Destroy(ref.Get(), 0.5f);
+    tw.StepSeconds(0.4);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(0);
+    tw.StepSeconds(2);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(1);
+    tw.StepSeconds(0.2);
+    EXPECT_FALSE(ref);
+    tw->Destroy(ref.Get());  // gone: nothing happens
+}
+
+TEST_F(Fixture, SceneLoadTearsDownAndSparesKeptEntities) {
+    Ref<Entity> kept, plain;
+    tw.LoadCodeScene("One", [&](World& w) {
+        auto& k = w.CreateEntity("Kept");
+        k.AddComponent<Recorder>("k");
+        w.KeepAcrossLoads(k);
+        kept = &k;
+        auto& p = w.CreateEntity("Plain");
+        p.AddComponent<Recorder>("p");
+        plain = &p;
+    });
+    tw.LoadCodeScene("Two", [](World& w) { w.CreateEntity("New").AddComponent<Recorder>("n"); });
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(plain);
+    EXPECT_EQ(Count("p.OnDestroy"), 1u);
+    EXPECT_EQ(Count("k.OnDestroy"), 0u);
+    EXPECT_EQ(tw->ActiveSceneName(), "Two");
+    EXPECT_NE(tw->Find("New"), nullptr);
+}
+
+TEST_F(Fixture, DeactivatingAndReactivatingRunsDisableAndEnable) {
+    Ref<Entity> e;
+    tw.LoadCodeScene("S", [&](World& w) {
+        e = &w.CreateEntity("E");
+        e->AddComponent<Recorder>("r");
+    });
+    tw.Step();
+    events.clear();
+    e->SetActive(false);
+    e->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+}
