@@ -1,0 +1,65 @@
+#pragma once
+// Sound: clips (WAV, OGG) with their length, sources on entities, and the global listener
+// volume. Sources play in real time (on at time scale 0) and across loads when kept.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioClip {
+public:
+    static constexpr const char* AssetKind = "sound";
+    std::string name;  // file name without folder and extension ("slice1")
+    std::string path;
+    float length = 0;  // seconds
+    std::shared_ptr<void> native;  // the decoded chunk (SDL_mixer), when audio is open
+};
+
+class AudioSource : public Component {
+public:
+    ~AudioSource() override;
+    std::shared_ptr<AudioClip> clip;
+    bool playOnAwake = false;  // plays when created
+    bool loop = false;
+    bool mute = false;
+    float volume = 1.0f;
+
+    // Continues a paused source; starts a playing one again from the beginning.
+    void Play();
+    void Pause();
+    void Stop();
+    // Plays `clip` once over whatever the source plays.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+    bool IsPlaying() const;
+    // Playback position in seconds.
+    float Time() const;
+    void SetTime(float seconds);
+    bool Mute() const { return mute; }
+    void SetMute(bool m) { mute = m; }
+    float Volume() const { return volume; }
+    void SetVolume(float v) { volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Internal playback state (advanced by the audio module).
+    enum class State { Stopped, Playing, Paused };
+    State state = State::Stopped;
+    double position = 0;
+    int channel = -1;
+};
+
+class AudioListener {
+public:
+    // The volume of everything the game plays, 0..1.
+    static float Volume();
+    static void SetVolume(float v);
+    // One-shot plays since start (for tests): clip names in order.
+    static const std::vector<std::string>& OneShotLog();
+};
+
+}  // namespace engine

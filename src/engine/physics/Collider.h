@@ -1,0 +1,39 @@
+#pragma once
+// Box and circle colliders, solid or trigger. Added at run time they take part from the next
+// step; a removal takes effect at the end of the frame. Colliders on an entity without a body
+// belong to a static body at the entity's placement. Sizes follow the entity's world scale.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+    bool isTrigger = false;
+    Vec2 offset{0, 0};  // in the entity's local space
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The entity that owns this collider (contact callbacks go to its components).
+    Entity& Owner() const { return GetEntity(); }
+    const std::string& Tag() const { return GetEntity().Tag(); }
+
+    // Internal: the Box2D fixture (owned by the physics module).
+    void* nativeFixture = nullptr;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec2 size{1, 1};
+};
+
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Text drawn in the world (floating score texts).
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+class TextMesh : public Component {
+public:
+    std::string text;
+    std::shared_ptr<Font> font;  // DejaVu Sans when empty
+    float characterSize = 0.1f;  // world units per font pixel
+    int fontSize = 48;
+    Color color = Color::White();
+    TextAlignment alignment = TextAlignment::Center;
+    int sortingLayer = 0;
+    int orderInLayer = 10;
+};
+
+}  // namespace engine
