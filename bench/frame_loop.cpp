@@ -43,7 +43,8 @@ std::unique_ptr<World> MakeWorld(int load) {
     for (int i = 0; i < kEntities; ++i)
         spinners.push_back(&world->CreateEntity("E" + std::to_string(i)).AddComponent<Spinner>());
     if (load & Routines)
-        for (int i = 0; i < kRoutines; ++i) spinners[i]->StartRoutine(Waiter(0.1f + 0.01f * static_cast<float>(i % 50)));
+        for (int i = 0; i < kRoutines; ++i)
+            spinners[i]->StartRoutine(Waiter(0.1f + 0.01f * static_cast<float>(i % 50)));
     if (load & Tweens)
         for (int i = 0; i < kTweens; ++i) {
             Ref<Spinner> s(spinners[i]);
@@ -61,10 +62,14 @@ std::unique_ptr<World> MakeWorld(int load) {
 
 const char* LoadName(int load) {
     switch (load) {
-        case Bare: return "entities only";
-        case Routines: return "+1000 routines";
-        case Tweens: return "+1000 tweens";
-        default: return "+routines +tweens";
+        case Bare:
+            return "entities only";
+        case Routines:
+            return "+1000 routines";
+        case Tweens:
+            return "+1000 tweens";
+        default:
+            return "+routines +tweens";
     }
 }
 

@@ -1,5 +1,3 @@
-#include "engine/core/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "support/TestWorld.h"
 
@@ -242,4 +241,19 @@ TEST_F(TweenFixture, ExceptionInACompletionCallbackIsLoggedAndContained) {
     EXPECT_TRUE(tw.LoggedContaining("fade end broke", LogLevel::Error));
     EXPECT_TRUE(secondRan);
     EXPECT_EQ(b, 1);
+}
+
+TEST_F(TweenFixture, ASetterMayKillEveryTweenIncludingItsOwn) {
+    float v = 0;
+    std::string captured = "kept alive by the setter";
+    auto t = Tweens::To<float>([&] { return v; },
+                               [&v, captured](float x) {
+                                   v = x;
+                                   Tweens::Manager().KillAll();
+                                   v += static_cast<float>(captured.size()) * 0;  // still reads its capture
+                               },
+                               1.0f, 1.0f);
+    tw.Step(2);
+    EXPECT_TRUE(t->IsKilled());
+    EXPECT_GT(v, 0);
 }
