@@ -382,18 +382,26 @@ std::shared_ptr<Vec3Tween> DoLocalMove(Entity& entity, Vec3 end, float duration)
 
 std::shared_ptr<FloatTween> DoFade(std::function<Color()> getter, std::function<void(Color)> setter,
                                    float alpha, float duration) {
-    auto taken = std::make_shared<Color>();
-    return To<float>(
-        [getter = std::move(getter), taken] {
-            if (getter) *taken = getter();
-            return taken->a;
-        },
-        [setter = std::move(setter), taken](float a) {
-            Color c = *taken;
-            c.a = a;
-            if (setter) setter(c);
-        },
-        alpha, duration);
+    // The colour is taken once, at the start; with an explicit start alpha (From) the getter is
+    // not asked for the alpha, so the first write takes the colour instead.
+    struct Taken {
+        std::function<Color()> getter;
+        Color color;
+        bool taken = false;
+        const Color& Get() {
+            if (!taken && getter) color = getter();
+            taken = true;
+            return color;
+        }
+    };
+    auto taken = std::make_shared<Taken>(Taken{std::move(getter), Color(), false});
+    return To<float>([taken] { return taken->Get().a; },
+                     [setter = std::move(setter), taken](float a) {
+                         Color c = taken->Get();
+                         c.a = a;
+                         if (setter) setter(c);
+                     },
+                     alpha, duration);
 }
 
 std::shared_ptr<FloatTween> DoFillAmount(std::function<float()> getter, std::function<void(float)> setter,

@@ -257,3 +257,15 @@ TEST_F(TweenFixture, ASetterMayKillEveryTweenIncludingItsOwn) {
     EXPECT_TRUE(t->IsKilled());
     EXPECT_GT(v, 0);
 }
+
+TEST_F(TweenFixture, FadeMovesOnlyAlphaKeepingTheColourAsTaken) {
+    for (bool explicitStart : {false, true}) {
+        SCOPED_TRACE(explicitStart ? "from alpha 0" : "from current alpha");
+        Color c(0.2f, 0.4f, 0.6f, 1.0f);
+        auto fade = Tweens::DoFade([&] { return c; }, [&](Color v) { c = v; }, 0.0f, 1.0f);
+        fade->SetEase(Ease::Linear);
+        if (explicitStart) fade->From(0.5f);
+        tw.Step(2);
+        EXPECT_EQ(c, Color(0.2f, 0.4f, 0.6f, explicitStart ? 0.25f : 0.5f));
+    }
+}
