@@ -1,0 +1,2 @@
+#include "Output.h"
+namespace assetgen { void AddSoundTasks(std::vector<Task>&) {} }
