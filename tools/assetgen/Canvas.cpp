@@ -13,10 +13,16 @@
 namespace assetgen {
 
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+float Len(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
-Box Grow(Box b, float d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+Box Grow(Box b, float d) {
+    return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d};
+}
 Box Join(Box a, Box b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -40,9 +46,15 @@ Color Rgb(uint32_t hex, float a) {
 Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color Lighten(Color c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
-Color Darken(Color c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color Lighten(Color c, float t) {
+    return Mix(c, {1, 1, 1, c.a}, t);
+}
+Color Darken(Color c, float t) {
+    return Mix(c, {0, 0, 0, c.a}, t);
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 float SmoothStep(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));
@@ -92,7 +104,9 @@ uint32_t Rng::Next() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-float Rng::Uniform(float lo, float hi) { return lo + (hi - lo) * (Next() / 4294967296.f); }
+float Rng::Uniform(float lo, float hi) {
+    return lo + (hi - lo) * (Next() / 4294967296.f);
+}
 
 namespace shape {
 Shape Circle(float cx, float cy, float r) {
@@ -158,7 +172,8 @@ Shape Bezier(Vec2 a, Vec2 b, Vec2 c, float hw, int steps) {
     std::vector<Vec2> pts;
     for (int i = 0; i <= steps; ++i) {
         float t = static_cast<float>(i) / steps, u = 1 - t;
-        pts.push_back({u * u * a.x + 2 * u * t * b.x + t * t * c.x, u * u * a.y + 2 * u * t * b.y + t * t * c.y});
+        pts.push_back(
+            {u * u * a.x + 2 * u * t * b.x + t * t * c.x, u * u * a.y + 2 * u * t * b.y + t * t * c.y});
     }
     return Polyline(pts, hw);
 }
@@ -210,7 +225,8 @@ Shape Outline(const Shape& a, float hw) {
 Shape HalfPlane(Vec2 p, Vec2 n) {
     float l = Len(n.x, n.y);
     float nx = n.x / l, ny = n.y / l;
-    return {[=](float x, float y) { return (x - p.x) * nx + (y - p.y) * ny; }, {-kHuge, -kHuge, kHuge, kHuge}};
+    return {[=](float x, float y) { return (x - p.x) * nx + (y - p.y) * ny; },
+            {-kHuge, -kHuge, kHuge, kHuge}};
 }
 
 Shape Rotated(const Shape& a, float cx, float cy, float angle) {
@@ -233,7 +249,9 @@ Shape Translated(const Shape& a, float dx, float dy) {
             {a.box.x0 + dx, a.box.y0 + dy, a.box.x1 + dx, a.box.y1 + dy}};
 }
 
-Shape Everything() { return {[](float, float) { return -kHuge; }, {-kHuge, -kHuge, kHuge, kHuge}}; }
+Shape Everything() {
+    return {[](float, float) { return -kHuge; }, {-kHuge, -kHuge, kHuge, kHuge}};
+}
 }  // namespace shape
 
 namespace paint {
@@ -260,7 +278,8 @@ Paint Ball(Vec2 c, float r, Color base, float light, float dark) {
 }
 }  // namespace paint
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
+Canvas::Canvas(int width, int height)
+    : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
 
 void Canvas::Clear(Color c) {
     for (size_t i = 0; i < px_.size(); i += 4) {
@@ -371,8 +390,8 @@ std::vector<float> RenderMask(const std::string& text, int size, bool bold, int 
 }
 }  // namespace
 
-void Canvas::Text(const std::string& text, float cx, float cy, int size, Color fill, Color outline, int outlinePx,
-                  bool bold) {
+void Canvas::Text(const std::string& text, float cx, float cy, int size, Color fill, Color outline,
+                  int outlinePx, bool bold) {
     auto stamp = [&](const std::vector<float>& mask, int w, int h, Color c, int pad) {
         int ox = static_cast<int>(std::lround(cx - (w - 2 * pad) / 2.f)) - pad;
         int oy = static_cast<int>(std::lround(cy - (h - 2 * pad) / 2.f)) - pad;

@@ -74,17 +74,17 @@ float SmoothStep(float e0, float e1, float x);
 
 // Small seeded generator (the same numbers on every platform).
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
     uint32_t Next();
     float Uniform(float lo = 0.f, float hi = 1.f);
 
-private:
+  private:
     uint64_t state_;
 };
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     int Width() const { return w_; }
     int Height() const { return h_; }
@@ -109,7 +109,7 @@ public:
     std::vector<uint8_t> ToRgba8() const;
     bool SavePng(const std::string& path) const;
 
-private:
+  private:
     int w_, h_;
     std::vector<float> px_;  // premultiplied RGBA
 };

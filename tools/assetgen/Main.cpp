@@ -97,8 +97,9 @@ void Output::Sound(const std::string& path, const std::vector<float>& samples, i
 
 void Output::Video(const std::string& path, int width, int height, double seconds, int fps) {
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_[path] = fmt::format(R"({{"type": "video", "width": {}, "height": {}, "seconds": {:.3f}, "fps": {}}})",
-                                 width, height, seconds, fps);
+    entries_[path] =
+        fmt::format(R"({{"type": "video", "width": {}, "height": {}, "seconds": {:.3f}, "fps": {}}})", width,
+                    height, seconds, fps);
 }
 
 bool Output::WriteManifest() {

@@ -12,7 +12,7 @@ namespace assetgen {
 class Canvas;
 
 class Output {
-public:
+  public:
     explicit Output(std::string root) : root_(std::move(root)) {}
 
     // Paths are relative to the root, with forward slashes ("art/fruit/apple.png").
@@ -25,7 +25,7 @@ public:
     bool WriteManifest();
     bool Failed() const { return failed_; }
 
-private:
+  private:
     std::string root_;
     std::mutex mutex_;
     std::map<std::string, std::string> entries_;  // path -> JSON object text, sorted for stable output
@@ -33,6 +33,9 @@ private:
 };
 
 using Task = std::function<void(Output&)>;
+
+// A fruit picture as the fruit task writes it: part 0 whole, 1 half A, 2 half B, 3 splash.
+Canvas FruitPicture(const std::string& kind, int part);
 
 void AddPictureTasks(std::vector<Task>& tasks);
 void AddFruitTasks(std::vector<Task>& tasks);

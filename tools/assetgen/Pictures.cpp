@@ -30,7 +30,8 @@ void Glyph(Canvas& c, const Shape& s, Color fill, float outline = 4.f, Color rim
 
 void Gloss(Canvas& c, const Shape& s, float strength = 0.35f) {
     float h = s.box.y1 - s.box.y0;
-    c.Fill(Intersect(Offset(s, -3), HalfPlane({0, s.box.y0 + h * 0.45f}, {0, 1})), Color{1, 1, 1, strength}, 2);
+    c.Fill(Intersect(Offset(s, -3), HalfPlane({0, s.box.y0 + h * 0.45f}, {0, 1})), Color{1, 1, 1, strength},
+           2);
 }
 
 // ---- bomb and effects ------------------------------------------------------------------
@@ -40,7 +41,8 @@ Canvas Bomb(Color body, Color cap) {
     Shape ball = Circle(60, 72, 44);
     Vec2 fuseStart{88, 34}, tip{108, 14};
     c.Fill(Bezier(fuseStart, {102, 32}, tip, 4.5f), Rgb(0x3A2412));
-    c.Fill(Bezier(fuseStart, {102, 32}, tip, 2.8f), paint::Linear(fuseStart, tip, Rgb(0xC8A070), Rgb(0x8A6238)));
+    c.Fill(Bezier(fuseStart, {102, 32}, tip, 2.8f),
+           paint::Linear(fuseStart, tip, Rgb(0xC8A070), Rgb(0x8A6238)));
     Shape collar = Rotated(RoundRect(72, 26, 96, 44, 4), 84, 35, 0.75f);
     c.Fill(Offset(ball, 3), Rgb(0x0A0A0E));
     c.Fill(ball, paint::Ball({60, 72}, 44, body, 0.35f, 0.6f));
@@ -61,8 +63,8 @@ Canvas Explosion() {
     c.Fill(Circle(128, 128, 124), paint::Radial(m, 124, Color{1, 0.6f, 0.1f, 0.7f}, Color{1, 0.3f, 0, 0}), 0);
     for (int i = 0; i < 9; ++i) {
         float a = rng.Uniform(0, 2 * kPi), d = rng.Uniform(70, 95);
-        c.Fill(Circle(m.x + std::cos(a) * d, m.y + std::sin(a) * d, rng.Uniform(18, 30)), Color{0.3f, 0.28f, 0.3f, 0.55f},
-               12);
+        c.Fill(Circle(m.x + std::cos(a) * d, m.y + std::sin(a) * d, rng.Uniform(18, 30)),
+               Color{0.3f, 0.28f, 0.3f, 0.55f}, 12);
     }
     std::vector<Vec2> burst;
     for (int i = 0; i < 28; ++i) {
@@ -101,7 +103,9 @@ Canvas LineSoft() {
 
 constexpr int kBgW = 960, kBgH = 540;
 
-Paint Vertical(Color top, Color bottom) { return paint::Linear({0, 0}, {0, kBgH}, top, bottom); }
+Paint Vertical(Color top, Color bottom) {
+    return paint::Linear({0, 0}, {0, kBgH}, top, bottom);
+}
 
 void Vignette(Canvas& c, float strength) {
     c.Modulate(RoundRect(-10, -10, kBgW + 10, kBgH + 10, 1), [strength](float x, float y) {
@@ -158,7 +162,8 @@ Canvas Night(bool city) {
                 if (layer == 1)
                     for (float wy = kBgH - h + 14; wy < kBgH - 14; wy += 22)
                         for (float wx = x + 10; wx < x + w - 14; wx += 18)
-                            if (rng.Next() % 3 == 0) c.Fill(RoundRect(wx, wy, wx + 8, wy + 11, 1), Rgb(0xFFD66B));
+                            if (rng.Next() % 3 == 0)
+                                c.Fill(RoundRect(wx, wy, wx + 8, wy + 11, 1), Rgb(0xFFD66B));
                 x += w + rng.Uniform(0, 10);
             }
         }
@@ -220,7 +225,8 @@ Canvas Orchard(Color skyTop, Color hill1, Color hill2, uint32_t seed) {
     c.Fill(Ellipse(200, 560, 620, 220), hill1);
     c.Fill(Ellipse(820, 600, 560, 240), hill2);
     for (int i = 0; i < 7; ++i) {
-        float x = 60 + i * 140 + rng.Uniform(-30, 30), y = 420 + rng.Uniform(-30, 30), s = rng.Uniform(0.8f, 1.2f);
+        float x = 60 + i * 140 + rng.Uniform(-30, 30), y = 420 + rng.Uniform(-30, 30),
+              s = rng.Uniform(0.8f, 1.2f);
         c.Fill(RoundRect(x - 7 * s, y, x + 7 * s, y + 70 * s, 3), Rgb(0x6D4C41));
         Shape crown = Union(Union(Circle(x, y - 10 * s, 42 * s), Circle(x - 30 * s, y + 6 * s, 30 * s)),
                             Circle(x + 30 * s, y + 6 * s, 30 * s));
@@ -228,7 +234,8 @@ Canvas Orchard(Color skyTop, Color hill1, Color hill2, uint32_t seed) {
         for (int f = 0; f < 4; ++f)
             c.Fill(Circle(x + rng.Uniform(-30, 30) * s, y + rng.Uniform(-30, 20) * s, 6 * s), Rgb(0xE53935));
     }
-    c.Modulate(RoundRect(0, 380, kBgW, kBgH, 1), [](float x, float y) { return 0.9f + 0.2f * Noise(x * 0.1f, y * 0.1f, 4); });
+    c.Modulate(RoundRect(0, 380, kBgW, kBgH, 1),
+               [](float x, float y) { return 0.9f + 0.2f * Noise(x * 0.1f, y * 0.1f, 4); });
     return c;
 }
 
@@ -244,7 +251,8 @@ Canvas Bamboo() {
                    paint::Linear({x - w / 2, 0}, {x + w / 2, 0}, Lighten(col, 0.25f), Darken(col, 0.2f)));
             for (float y = rng.Uniform(20, 120); y < kBgH; y += rng.Uniform(90, 140)) {
                 c.Fill(RoundRect(x - w / 2 - 2, y, x + w / 2 + 2, y + 5, 2), Darken(col, 0.35f));
-                if (rng.Next() % 2) c.Fill(Rotated(Ellipse(x + 30, y, 30, 7), x, y, -0.4f), Darken(col, 0.1f));
+                if (rng.Next() % 2)
+                    c.Fill(Rotated(Ellipse(x + 30, y, 30, 7), x, y, -0.4f), Darken(col, 0.1f));
             }
         }
     }
@@ -354,8 +362,9 @@ Canvas Bar(Color a, Color b, float alpha = 1) {
 }
 
 Shape Heart(float cx, float cy, float s) {
-    return SmoothUnion(Union(Circle(cx - 20 * s, cy - 14 * s, 24 * s), Circle(cx + 20 * s, cy - 14 * s, 24 * s)),
-                       Polygon({{cx - 42 * s, cy - 6 * s}, {cx + 42 * s, cy - 6 * s}, {cx, cy + 44 * s}}), 6 * s);
+    return SmoothUnion(
+        Union(Circle(cx - 20 * s, cy - 14 * s, 24 * s), Circle(cx + 20 * s, cy - 14 * s, 24 * s)),
+        Polygon({{cx - 42 * s, cy - 6 * s}, {cx + 42 * s, cy - 6 * s}, {cx, cy + 44 * s}}), 6 * s);
 }
 
 Shape Gear(float cx, float cy, float r) {
@@ -586,7 +595,8 @@ Canvas LineSkin(const std::vector<Color>& colors) {
     };
     std::vector<Vec2> pts;
     for (int i = 0; i <= 24; ++i) pts.push_back({12 + i * 9.6f, 32 + std::sin(i * 0.26f) * 14});
-    c.Fill(Polyline(pts, 8), [grad](float x, float y) { return WithAlpha(grad(x, y), 0.35f); }, 6);
+    c.Fill(
+        Polyline(pts, 8), [grad](float x, float y) { return WithAlpha(grad(x, y), 0.35f); }, 6);
     c.Fill(Polyline(pts, 4), grad, 1);
     return c;
 }
@@ -594,11 +604,11 @@ Canvas LineSkin(const std::vector<Color>& colors) {
 Canvas Avatar(const std::string& who) {
     Canvas c(128, 128);
     Shape disc = Circle(64, 64, 60);
-    Color bg = who == "rookie" ? Rgb(0x4FC3F7)
-             : who == "ninja"  ? Rgb(0xE53935)
-             : who == "chef"   ? Rgb(0xFFB74D)
-             : who == "panda"  ? Rgb(0x81C784)
-                               : Rgb(0x9575CD);
+    Color bg = who == "rookie"  ? Rgb(0x4FC3F7)
+               : who == "ninja" ? Rgb(0xE53935)
+               : who == "chef"  ? Rgb(0xFFB74D)
+               : who == "panda" ? Rgb(0x81C784)
+                                : Rgb(0x9575CD);
     c.Fill(Offset(disc, 3), Rgb(0x263238));
     c.Fill(disc, paint::Radial({64, 50}, 70, Lighten(bg, 0.3f), bg));
     auto in = [&](const Shape& s) { return Intersect(s, disc); };
@@ -624,7 +634,8 @@ Canvas Avatar(const std::string& who) {
         c.Fill(Ellipse(64, 82, 7, 5), ink);
         return c;
     }
-    c.Fill(in(Ellipse(64, 120, 46, 30)), who == "chef" ? Rgb(0xFAFAFA) : (who == "ninja" ? ink : Rgb(0x1E88E5)));
+    c.Fill(in(Ellipse(64, 120, 46, 30)),
+           who == "chef" ? Rgb(0xFAFAFA) : (who == "ninja" ? ink : Rgb(0x1E88E5)));
     c.Fill(Circle(64, 66, 32), skin);
     c.Fill(Circle(52, 64, 4), ink);
     c.Fill(Circle(76, 64, 4), ink);
@@ -633,7 +644,8 @@ Canvas Avatar(const std::string& who) {
         c.Fill(RoundRect(30, 40, 98, 48, 3), Rgb(0xE53935));
     } else if (who == "chef") {
         c.Fill(Intersect(Bezier({50, 80}, {64, 90}, {78, 80}, 2), disc), ink);
-        Shape hat = Union(Union(Circle(48, 26, 14), Circle(80, 26, 14)), Union(Circle(64, 18, 16), RoundRect(44, 24, 84, 40, 3)));
+        Shape hat = Union(Union(Circle(48, 26, 14), Circle(80, 26, 14)),
+                          Union(Circle(64, 18, 16), RoundRect(44, 24, 84, 40, 3)));
         c.Fill(Offset(hat, 2), Rgb(0xBDBDBD));
         c.Fill(hat, Rgb(0xFFFFFF));
     } else {
@@ -653,7 +665,10 @@ Canvas Pack(const std::string& kind, bool large) {
         c.Fill(Ellipse(x, y + 6, 34, 14), Darken(col, 0.5f));
         c.Fill(Ellipse(x, y, 34, 14), paint::Linear({0, y - 14}, {0, y + 14}, Lighten(col, 0.4f), col));
     }
-    c.Text(kind == "coin" ? "C" : kind == "points" ? "P" : "XP", 64, 40, 40, Rgb(0xFFFFFF), Darken(col, 0.5f), 3);
+    c.Text(kind == "coin"     ? "C"
+           : kind == "points" ? "P"
+                              : "XP",
+           64, 40, 40, Rgb(0xFFFFFF), Darken(col, 0.5f), 3);
     return c;
 }
 
@@ -665,8 +680,10 @@ Canvas Portrait(Color robe, Color hair, bool beard) {
     c.Fill(Intersect(Circle(128, 106, 66), HalfPlane({0, 96}, {0, 1})), hair);
     c.Fill(Circle(106, 124, 7), Rgb(0x212121));
     c.Fill(Circle(150, 124, 7), Rgb(0x212121));
-    if (beard) c.Fill(Intersect(Ellipse(128, 170, 44, 34), HalfPlane({0, 150}, {0, -1})), Rgb(0xEEEEEE));
-    else c.Fill(Bezier({108, 152}, {128, 168}, {148, 152}, 3), Rgb(0x212121));
+    if (beard)
+        c.Fill(Intersect(Ellipse(128, 170, 44, 34), HalfPlane({0, 150}, {0, -1})), Rgb(0xEEEEEE));
+    else
+        c.Fill(Bezier({108, 152}, {128, 168}, {148, 152}, 3), Rgb(0x212121));
     return c;
 }
 
@@ -761,14 +778,16 @@ void AddPictureTasks(std::vector<Task>& tasks) {
             {"gold", {Rgb(0xFFFF00), Rgb(0xFFAB00)}},
             {"rainbow", {Rgb(0xFF1744), Rgb(0xFFEA00), Rgb(0x00E676), Rgb(0x2979FF), Rgb(0xD500F9)}},
         };
-        for (auto& b : blades) out.Picture(std::string("art/shop/blade_") + b.name + ".png", BladeIcon(b.colors));
+        for (auto& b : blades)
+            out.Picture(std::string("art/shop/blade_") + b.name + ".png", BladeIcon(b.colors));
         const B lines[] = {
             {"white", {w, w}},
             {"red", {Rgb(0xFF1744), Rgb(0xFF9100)}},
             {"blue", {Rgb(0x18FFFF), Rgb(0x2962FF)}},
             {"rainbow", {Rgb(0xFF1744), Rgb(0xFFEA00), Rgb(0x00E676), Rgb(0x2979FF), Rgb(0xD500F9)}},
         };
-        for (auto& l : lines) out.Picture(std::string("art/skins/line_") + l.name + ".png", LineSkin(l.colors));
+        for (auto& l : lines)
+            out.Picture(std::string("art/skins/line_") + l.name + ".png", LineSkin(l.colors));
         for (const char* a : {"rookie", "ninja", "chef", "panda", "robot"})
             out.Picture(std::string("art/shop/avatar_") + a + ".png", Avatar(a));
         for (const char* kind : {"coin", "points", "xp"}) {
