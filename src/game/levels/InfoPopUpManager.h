@@ -20,6 +20,14 @@ namespace game {
 
 class InfoPopUpManager : public engine::Component {
 public:
+    // Designer settings: the popup as a whole (infoCanvas) and the panel that slides in it.
+    float messageSpeed = 0;  // letters per second; must be above 0
+    std::vector<InfoModel> infoModels;
+    engine::Ref<engine::Image> avatarImage;
+    engine::Ref<engine::Text> messageText;
+    engine::Ref<engine::Entity> infoCanvas;
+    engine::Ref<engine::UiRect> infoPanel;
+
     void Awake() override;
     void Start() override;
     void OnDisable() override;
@@ -36,12 +44,6 @@ private:
 
     engine::Routine RunInfoRoutine();
 
-    float messageSpeed = 0;  // letters per second; must be above 0
-    std::vector<InfoModel> infoModels;
-    engine::Ref<engine::Image> avatarImage;
-    engine::Ref<engine::Text> messageText;
-    engine::Ref<engine::Entity> infoCanvas;
-    engine::Ref<engine::UiRect> infoPanel;
     bool _canShowPopUp = false;
 
     engine::RoutineHandle running_;

@@ -17,6 +17,7 @@ namespace game {
 
 class LevelManager : public engine::Component {
 public:
+    std::shared_ptr<const engine::Template> lockImage;  // the lock overlay copied onto locked buttons
     std::vector<ChapterButton> chapterButtons;  // entry i is chapter i + 1
     std::vector<ChapterUnlockCondition> chapterUnlockConditions;
 
@@ -31,7 +32,6 @@ private:
 
     int32_t levelsUnlocked = 0;
     int32_t chaptersUnlocked = 0;
-    std::shared_ptr<const engine::Template> lockImage;
 };
 
 }  // namespace game

@@ -27,6 +27,12 @@ public:
     static constexpr const char* StarScore = "star_score";
     static constexpr const char* StarXp = "star_xp";
 
+    // Designer settings: the chain window (a cut continues the chain when less than this much
+    // scaled time passed since the previous one), the parent of the star icons, the goal table.
+    float comboTimer = 0;
+    engine::Ref<engine::Entity> starContainer;
+    std::shared_ptr<LevelObjectiveSc> levelObjectiveSc;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -48,11 +54,6 @@ private:
     void GoalObtainTextUpdate(const std::string& goalName);
     void EnableStar();
     void CheckMatchOver();
-
-    // Designer settings.
-    float comboTimer = 0;
-    engine::Ref<engine::Entity> starContainer;
-    std::shared_ptr<LevelObjectiveSc> levelObjectiveSc;
 
     float _lastSliceTime = 0;
     int32_t _comboAmount = 0;
