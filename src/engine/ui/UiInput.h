@@ -24,7 +24,7 @@ class Selectable;
 class ScrollRect;
 
 class UiInput : public Module {
-public:
+  public:
     static constexpr float DragThreshold = 10;  // reference pixels
 
     explicit UiInput(World& world) : world_(world) {}
@@ -41,7 +41,7 @@ public:
     // Lays out every canvas, layout group and scroll view now.
     static void LayoutAll(World& world);
 
-private:
+  private:
     void Press(Vec2 canvasPoint);
     void Hold(Vec2 canvasPoint);
     void Release(Vec2 canvasPoint);

@@ -48,8 +48,8 @@ TEST_F(Widgets, ClickGoesToTheTopmostElementUnderThePointer) {
         other = &MakeButton("OnLowCanvas", {1500, 500}, {200, 100}, topCanvas);
         front->GetEntity().AddComponent<PointerProbe>().log = &log;
     });
-    ui.Click({430, 500});  // only Back
-    ui.Click({520, 500});  // the overlap: Front
+    ui.Click({430, 500});   // only Back
+    ui.Click({520, 500});   // the overlap: Front
     ui.Click({1000, 900});  // nothing
     EXPECT_EQ(log, (std::vector<std::string>{"Back.click", "Front.down", "Front.up", "Front.click"}));
 
@@ -173,7 +173,8 @@ TEST_F(Widgets, LayoutGroupsPlaceActiveChildrenInOrder) {
         ui.Load([&](World&) {
             group = &ui.Element("Group", {400, 700}, {600, 400}, nullptr, false);
             auto& g = group->AddComponent<LayoutGroup>();
-            g.kind = c.kind, g.constraintCount = c.columns, g.padding = 10, g.spacing = 5, g.cellSize = {100, 50};
+            g.kind = c.kind, g.constraintCount = c.columns, g.padding = 10, g.spacing = 5,
+            g.cellSize = {100, 50};
             for (const char* n : {"A", "B", "C"}) ui.Element(n, {0, 0}, {100, 50}, group);
             group->FindChild("B")->SetActive(false);
         });
@@ -242,11 +243,14 @@ TEST(UiRegistry, ComponentsExposeTheirFieldsAndActions) {
         {"RawImage", {"texture", "color", "raycastTarget", "uvRect"}, {}},
         {"Text", {"text", "font", "fontSize", "color", "alignment", "wrap", "richText"}, {}},
         {"Button", {"interactable", "targetGraphic", "normalColor", "onClick"}, {"SetInteractable", "Click"}},
-        {"Slider", {"minValue", "maxValue", "wholeNumbers", "value", "fillRect", "handleRect", "onValueChanged"},
+        {"Slider",
+         {"minValue", "maxValue", "wholeNumbers", "value", "fillRect", "handleRect", "onValueChanged"},
          {"SetValue"}},
         {"Toggle", {"isOn", "graphic", "onValueChanged"}, {"SetIsOn", "SetInteractable"}},
         {"ScrollRect", {"content", "viewport", "horizontal", "vertical"}, {}},
-        {"LayoutGroup", {"kind", "spacing", "cellSize", "constraintCount", "padding", "controlChildSize"}, {}},
+        {"LayoutGroup",
+         {"kind", "spacing", "cellSize", "constraintCount", "padding", "controlChildSize"},
+         {}},
         {"Animator", {"states", "transitions", "realTime"}, {"SetTrigger", "Play"}},
         {"Animation", {"clips", "playAutomatically", "realTime"}, {"Play"}},
     };
