@@ -1,6 +1,7 @@
 #pragma once
 // The interface's frame work, as one engine module:
-// - BeginFrame (after the input module: Order() 100): routes the pointer of engine::Input to
+// - BeginFrame (after the input module and window events: Order() 100): routes the pointer of engine::Input
+// to
 //   the interface. On a press, the topmost element under the pointer is found: the root canvas
 //   with the highest sortOrder first (between equal ones, the later made), and within it the
 //   last in drawing order (depth first, children after their parent, later siblings on top)
@@ -27,7 +28,8 @@ class UiInput : public Module {
   public:
     static constexpr float DragThreshold = 10;  // reference pixels
 
-    explicit UiInput(World& world) : world_(world) {}
+    // Also answers Input::ScreenPositionOf for the scripted "click PATH".
+    explicit UiInput(World& world);
     void BeginFrame() override;
     void Animate(float scaledDelta, float realDelta) override;
     int Order() const override { return 100; }
