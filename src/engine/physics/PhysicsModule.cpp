@@ -162,7 +162,16 @@ void PhysicsModule::AddBody(RigidBody& rb) {
 }
 
 void PhysicsModule::RemoveBody(RigidBody& rb) {
-    if (BodyRec* rec = FindBody(rb)) DestroyBody(rec);
+    BodyRec* rec = FindBody(rb);
+    if (!rec) return;
+    DestroyBody(rec);
+    // Colliders that stay join the next body up (or a static one) at once; those on an
+    // entity going away are left to go with it.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec* c = colliders_[i].get();
+        Collider* col = c->collider.Get();
+        if (!c->fixture && col && col->IsActiveAndEnabled() && !col->GetEntity().IsBeingDestroyed()) Attach(c);
+    }
 }
 
 void PhysicsModule::MoveBody(RigidBody& rb, const Vec2& position) {
