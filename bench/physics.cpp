@@ -15,7 +15,9 @@ constexpr int Bodies = 1000;
 constexpr int Steps = 600;
 constexpr float Radius = 0.25f;
 
-b2Vec2 Slot(int i) { return {(i % 40) * 0.6f - 12.0f, (i / 40) * 0.6f + 1.0f}; }
+b2Vec2 Slot(int i) {
+    return {(i % 40) * 0.6f - 12.0f, (i / 40) * 0.6f + 1.0f};
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -45,7 +47,10 @@ double RunBox2D() {
     groundDef.position.Set(0, -1);
     b2PolygonShape ground;
     ground.SetAsBox(20, 0.5f);
-    world.CreateBody(&groundDef)->CreateFixture(&ground, 1);
+    b2FixtureDef groundFixture;
+    groundFixture.shape = &ground;
+    groundFixture.friction = 0.4f;
+    world.CreateBody(&groundDef)->CreateFixture(&groundFixture);
     b2CircleShape circle;
     circle.m_radius = Radius;
     for (int i = 0; i < Bodies; ++i) {

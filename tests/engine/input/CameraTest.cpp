@@ -21,8 +21,9 @@ TEST(Camera, ScreenToWorldAndBack) {
         Vec3 screen, world;
     };
     const float halfWidth = 5 * 1920.0f / 1080.0f;
-    for (Case c : {Case{{960, 540, 10}, {1, 2, 0}}, Case{{1920, 1080, 10}, {1 + halfWidth, 7, 0}},
-                   Case{{0, 0, 0}, {1 - halfWidth, -3, -10}}, Case{{480, 810, 20}, {1 - halfWidth / 2, 4.5f, 10}}}) {
+    for (Case c :
+         {Case{{960, 540, 10}, {1, 2, 0}}, Case{{1920, 1080, 10}, {1 + halfWidth, 7, 0}},
+          Case{{0, 0, 0}, {1 - halfWidth, -3, -10}}, Case{{480, 810, 20}, {1 - halfWidth / 2, 4.5f, 10}}}) {
         Vec3 w = cam.ScreenToWorldPoint(c.screen);
         EXPECT_NEAR(glm::length(w - c.world), 0, 1e-4f);
         Vec3 back = cam.WorldToScreenPoint(w);

@@ -88,10 +88,12 @@ TEST(Input, BadScriptsNameTheLineAndStopTheRun) {
         const char* text;
         const char* says;
     };
-    for (Case c : {Case{"0.1 down 0.5 0.5\nsoon up\n", ":2: the time"}, Case{"1 down 0.5\n", ":1: 'down' needs X and Y"},
-                   Case{"1 move 1.5 0\n", ":1: X and Y must be from 0 to 1"}, Case{"1 jump\n", "unknown event 'jump'"},
-                   Case{"1 up now\n", "'up' takes nothing more"}, Case{"-1 up\n", ":1: the time"},
-                   Case{"# fine\n2 key\n", ":2: 'key' needs one key name"}, Case{"3 click\n", "needs an entity path"}}) {
+    for (Case c : {Case{"0.1 down 0.5 0.5\nsoon up\n", ":2: the time"},
+                   Case{"1 down 0.5\n", ":1: 'down' needs X and Y"},
+                   Case{"1 move 1.5 0\n", ":1: X and Y must be from 0 to 1"},
+                   Case{"1 jump\n", "unknown event 'jump'"}, Case{"1 up now\n", "'up' takes nothing more"},
+                   Case{"-1 up\n", ":1: the time"}, Case{"# fine\n2 key\n", ":2: 'key' needs one key name"},
+                   Case{"3 click\n", "needs an entity path"}}) {
         SCOPED_TRACE(c.text);
         std::string file = WriteScript("bad", c.text);
         TestWorld tw(WithInput(file));
@@ -108,8 +110,8 @@ TEST(Input, BadScriptsNameTheLineAndStopTheRun) {
 TEST(Input, BadScriptMakesTheGameExitWithStatusTwo) {
     std::string file = WriteScript("exit", "1 wiggle\n");
     auto data = std::filesystem::temp_directory_path() / "fruitslice-input-exit-data";
-    std::vector<std::string> args = {"fruitslice", "--headless", "--frames", "1", "--input", file,
-                                     "--data-dir", data.string()};
+    std::vector<std::string> args = {"fruitslice", "--headless", "--frames",   "1",
+                                     "--input",    file,         "--data-dir", data.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     std::vector<LogLine> lines;

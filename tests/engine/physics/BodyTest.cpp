@@ -130,7 +130,8 @@ TEST(RigidBody, TornDownWithTheSceneAndWithTheWorld) {
 TEST(RigidBody, SceneFieldsAreRegistered) {
     const TypeInfo* rb = Registry::Find("RigidBody");
     ASSERT_NE(rb, nullptr);
-    for (const char* f : {"bodyType", "mass", "gravityScale", "linearDamping", "angularDamping", "freezeRotation"})
+    for (const char* f :
+         {"bodyType", "mass", "gravityScale", "linearDamping", "angularDamping", "freezeRotation"})
         EXPECT_NE(rb->FindField(f), nullptr) << f;
     const TypeInfo* base = Registry::Find("Collider");
     ASSERT_NE(base, nullptr);

@@ -83,9 +83,9 @@ TEST_F(Contacts, EachPairBeginsOnceOnBothEntitiesEvenWhenSeveralBeginInOneStep) 
     EXPECT_EQ(g_hits.size(), 12u);
     // The two balls fall side by side: both landings come in the same frame.
     auto landing = [](const std::string& ball) {
-        return std::find_if(g_hits.begin(), g_hits.end(), [&](const Hit& h) {
-                   return h.self == ball && h.kind == "solid";
-               })->frame;
+        return std::find_if(g_hits.begin(), g_hits.end(),
+                            [&](const Hit& h) { return h.self == ball && h.kind == "solid"; })
+            ->frame;
     };
     EXPECT_EQ(landing("Left"), landing("Right"));
 }
