@@ -126,12 +126,13 @@ TEST(Input, BadScriptMakesTheGameExitWithStatusTwo) {
 TEST(Input, ClickPressesOnTheEntityAndReleasesNextFrame) {
     std::string file = WriteScript("click", "0 click Canvas/Panel/Play Button\n0.2 click Canvas/Nowhere\n");
     g_frames.clear();
-    Input::ScreenPositionOf = [](Entity& e) -> std::optional<Vec2> {
-        if (e.Name() == "Play Button") return Vec2(100, 200);
-        return std::nullopt;
-    };
     {
         TestWorld tw(WithInput(file));
+        // Set after the world exists: the interface module installs its own on start.
+        Input::ScreenPositionOf = [](Entity& e) -> std::optional<Vec2> {
+            if (e.Name() == "Play Button") return Vec2(100, 200);
+            return std::nullopt;
+        };
         Entity& canvas = tw->CreateEntity("Canvas");
         Entity& panel = tw->CreateEntity("Panel", &canvas);
         tw->CreateEntity("Play Button", &panel);
