@@ -69,17 +69,18 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    auto noDisplay = [] {
         std::fprintf(stderr, "No display available: run with --headless\n");
         std::exit(1);
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noDisplay();
+    // SDL falls back to its display-less drivers on its own; only a driver asked for by name counts.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) noDisplay();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     window_ = SDL_CreateWindow("Fruit Slice", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                WindowHeight, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        std::fprintf(stderr, "No display available: run with --headless\n");
-        std::exit(1);
-    }
+    if (!window_) noDisplay();
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
