@@ -64,7 +64,7 @@ RenderModule::~RenderModule() {
     windowRenderer_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
 
