@@ -148,7 +148,7 @@ void RenderModule::PumpEvents() {
 void RenderModule::DrawFrame(Renderer& renderer) {
     worldDrawer_.Collect(world_);
     interfaceDrawer_.Collect(world_);
-    Camera* camera = FindMainCamera(world_);
+    Camera* camera = Camera::Main();
     renderer.BeginFrame(camera ? camera->backgroundColor : Color::Black());
     WorldView view;
     if (camera) view = WorldView::Of(*camera, renderer.Width(), renderer.Height());
