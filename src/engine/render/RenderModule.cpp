@@ -64,22 +64,23 @@ RenderModule::~RenderModule() {
     windowRenderer_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
 
 void RenderModule::OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    auto noDisplay = [] {
         std::fprintf(stderr, "No display available: run with --headless\n");
         std::exit(1);
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noDisplay();
+    // SDL falls back to its display-less drivers on its own; only a driver asked for by name counts.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) noDisplay();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     window_ = SDL_CreateWindow("Fruit Slice", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                WindowHeight, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        std::fprintf(stderr, "No display available: run with --headless\n");
-        std::exit(1);
-    }
+    if (!window_) noDisplay();
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -147,7 +148,7 @@ void RenderModule::PumpEvents() {
 void RenderModule::DrawFrame(Renderer& renderer) {
     worldDrawer_.Collect(world_);
     interfaceDrawer_.Collect(world_);
-    Camera* camera = FindMainCamera(world_);
+    Camera* camera = Camera::Main();
     renderer.BeginFrame(camera ? camera->backgroundColor : Color::Black());
     WorldView view;
     if (camera) view = WorldView::Of(*camera, renderer.Width(), renderer.Height());

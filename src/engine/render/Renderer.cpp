@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -140,14 +143,48 @@ Renderer::TextLine Renderer::Line(const Font& font, int pixelSize, const std::st
     return line;
 }
 
+namespace {
+bool Same(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
+}  // namespace
+
 void Renderer::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color& color) {
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
+    ++drawCalls_;
+    const Vec2 *p = corners, *t = uv;
+    // Upright rectangles take the blitter's path (much faster in software), the rest triangles.
+    bool upright = Same(p[0].x, p[3].x) && Same(p[1].x, p[2].x) && Same(p[0].y, p[1].y) &&
+                   Same(p[2].y, p[3].y) && Same(t[0].x, t[3].x) && Same(t[1].x, t[2].x) &&
+                   Same(t[0].y, t[1].y) && Same(t[2].y, t[3].y);
+    if (upright) {
+        SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                      std::fabs(p[3].y - p[0].y)};
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        float uLeft = p[0].x <= p[1].x ? t[0].x : t[1].x, uRight = p[0].x <= p[1].x ? t[1].x : t[0].x;
+        float vTop = p[3].y <= p[0].y ? t[3].y : t[0].y, vBottom = p[3].y <= p[0].y ? t[0].y : t[3].y;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        float u0 = std::min(uLeft, uRight), v0 = std::min(vTop, vBottom);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     static_cast<int>(std::lround(std::fabs(uRight - uLeft) * tw)),
+                     static_cast<int>(std::lround(std::fabs(vBottom - vTop) * th))};
+        if (src.w <= 0 || src.h <= 0) return;
+        int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}};
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {t[i].x, t[i].y}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
-    ++drawCalls_;
 }
 
 void Renderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,

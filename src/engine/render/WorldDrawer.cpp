@@ -40,15 +40,6 @@ float WorldView::CameraDegrees() const {
     return glm::degrees(std::atan2(sinAngle, cosAngle));
 }
 
-Camera* FindMainCamera(const World& world) {
-    for (const auto& e : world.Entities()) {
-        if (!e->CompareTag("MainCamera") || !e->ActiveInHierarchy() || e->IsBeingDestroyed()) continue;
-        for (Camera* c : e->GetComponents<Camera>())
-            if (c->Enabled()) return c;
-    }
-    return nullptr;
-}
-
 void WorldDrawer::Collect(const World& world) {
     items_.clear();
     for (const auto& e : world.Entities()) {

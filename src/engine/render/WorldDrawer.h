@@ -30,9 +30,6 @@ struct WorldView {
     float CameraDegrees() const;
 };
 
-// The first enabled camera on an active entity tagged "MainCamera", or null.
-Camera* FindMainCamera(const World& world);
-
 class WorldDrawer {
   public:
     struct Item {

@@ -25,13 +25,21 @@ float Canvas::ScaleFactorFor(Vec2 screen) {
     return std::exp2(0.5f * logW + 0.5f * logH);
 }
 
-float Canvas::ScaleFactor() { return ScaleFactorFor(ScreenSize()); }
+float Canvas::ScaleFactor() {
+    return ScaleFactorFor(ScreenSize());
+}
 
-Vec2 Canvas::CanvasSizeFor(Vec2 screen) { return screen / ScaleFactorFor(screen); }
+Vec2 Canvas::CanvasSizeFor(Vec2 screen) {
+    return screen / ScaleFactorFor(screen);
+}
 
-Vec2 Canvas::CanvasToScreen(Vec2 p) { return p * ScaleFactor(); }
+Vec2 Canvas::CanvasToScreen(Vec2 p) {
+    return p * ScaleFactor();
+}
 
-Vec2 Canvas::ScreenToCanvas(Vec2 px) { return px / ScaleFactor(); }
+Vec2 Canvas::ScreenToCanvas(Vec2 px) {
+    return px / ScaleFactor();
+}
 
 bool Canvas::IsRoot() const {
     for (Entity* e = GetEntity().Parent(); e; e = e->Parent())
@@ -59,8 +67,12 @@ void Canvas::Relayout() {
     t.SetPosition({size_.x / 2, size_.y / 2, 0});
 }
 
-void Canvas::Awake() { Relayout(); }
+void Canvas::Awake() {
+    Relayout();
+}
 
-ENGINE_REGISTER_COMPONENT(Canvas) { t.Field("sortOrder", &Canvas::sortOrder); }
+ENGINE_REGISTER_COMPONENT(Canvas) {
+    t.Field("sortOrder", &Canvas::sortOrder);
+}
 
 }  // namespace engine

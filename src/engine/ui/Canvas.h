@@ -15,7 +15,7 @@
 namespace engine {
 
 class Canvas : public Component {
-public:
+  public:
     static constexpr float ReferenceWidth = 1920;
     static constexpr float ReferenceHeight = 1080;
     int sortOrder = 0;
@@ -44,7 +44,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     Vec2 size_;
 };
 

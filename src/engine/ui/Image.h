@@ -18,7 +18,7 @@ enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 // its state (normal, highlighted, pressed, disabled), so game code setting `color` and the
 // state tints never overwrite each other.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     Color stateTint = Color::White();  // set by the Selectable that targets this graphic
@@ -29,7 +29,7 @@ public:
 };
 
 class Image : public Graphic {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;
@@ -43,12 +43,15 @@ public:
 struct UvRect {
     float x = 0, y = 0, width = 1, height = 1;
     static void Reflect(RecordBuilder<UvRect>& b) {
-        b.Field("x", &UvRect::x).Field("y", &UvRect::y).Field("width", &UvRect::width).Field("height", &UvRect::height);
+        b.Field("x", &UvRect::x)
+            .Field("y", &UvRect::y)
+            .Field("width", &UvRect::width)
+            .Field("height", &UvRect::height);
     }
 };
 
 class RawImage : public Graphic {
-public:
+  public:
     std::shared_ptr<Sprite> texture;               // a picture, or
     std::shared_ptr<RenderTexture> renderTexture;  // a render texture (video)
     UvRect uvRect;

@@ -19,7 +19,8 @@ int HexDigit(char c) {
 }
 
 std::optional<Color> ParseColorValue(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v[0] == '#') {
         v.remove_prefix(1);
         if (v.size() != 6 && v.size() != 8) return std::nullopt;
@@ -36,13 +37,13 @@ std::optional<Color> ParseColorValue(std::string_view v) {
         Color color;
     };
     static const Named names[] = {
-        {"red", {1, 0, 0}},          {"green", {0, 0.5f, 0}},       {"blue", {0, 0, 1}},
-        {"white", {1, 1, 1}},        {"black", {0, 0, 0}},          {"yellow", {1, 1, 0}},
-        {"cyan", {0, 1, 1}},         {"aqua", {0, 1, 1}},           {"magenta", {1, 0, 1}},
-        {"fuchsia", {1, 0, 1}},      {"grey", {0.5f, 0.5f, 0.5f}},  {"gray", {0.5f, 0.5f, 0.5f}},
-        {"orange", {1, 0.65f, 0}},   {"purple", {0.5f, 0, 0.5f}},   {"brown", {0.65f, 0.16f, 0.16f}},
-        {"lime", {0, 1, 0}},         {"navy", {0, 0, 0.5f}},        {"maroon", {0.5f, 0, 0}},
-        {"olive", {0.5f, 0.5f, 0}},  {"teal", {0, 0.5f, 0.5f}},     {"silver", {0.75f, 0.75f, 0.75f}},
+        {"red", {1, 0, 0}},         {"green", {0, 0.5f, 0}},      {"blue", {0, 0, 1}},
+        {"white", {1, 1, 1}},       {"black", {0, 0, 0}},         {"yellow", {1, 1, 0}},
+        {"cyan", {0, 1, 1}},        {"aqua", {0, 1, 1}},          {"magenta", {1, 0, 1}},
+        {"fuchsia", {1, 0, 1}},     {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
+        {"orange", {1, 0.65f, 0}},  {"purple", {0.5f, 0, 0.5f}},  {"brown", {0.65f, 0.16f, 0.16f}},
+        {"lime", {0, 1, 0}},        {"navy", {0, 0, 0.5f}},       {"maroon", {0.5f, 0, 0}},
+        {"olive", {0.5f, 0.5f, 0}}, {"teal", {0, 0.5f, 0.5f}},    {"silver", {0.75f, 0.75f, 0.75f}},
     };
     std::string lower = text::ToLower(v);
     for (auto& n : names)

@@ -20,7 +20,8 @@ std::vector<Canvas*> CanvasesTopFirst(World& world) {
     std::vector<Canvas*> roots;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->IsRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::reverse(roots.begin(), roots.end());
     return roots;
 }
@@ -66,6 +67,10 @@ void ForEachComponent(Entity& e, Fn fn) {
 
 }  // namespace
 
+UiInput::UiInput(World& world) : world_(world) {
+    Input::ScreenPositionOf = [](Entity& e) { return ScreenPositionOf(e); };
+}
+
 Graphic* UiInput::GraphicAt(World& world, Vec2 screenPixels) {
     return GraphicAtCanvasPoint(world, Canvas::ScreenToCanvas(screenPixels));
 }
@@ -88,13 +93,17 @@ void UiInput::LayoutAll(World& world) {
 void UiInput::BeginFrame() {
     for (Canvas* c : world_.FindObjectsOfType<Canvas>()) c->Relayout();
     Vec2 p = Canvas::ScreenToCanvas(Input::MousePosition());
-    if (Input::GetMouseButtonDown(0)) Press(p);
-    else if (Input::GetMouseButton(0) && pressed_) Hold(p);
+    if (Input::GetMouseButtonDown(0))
+        Press(p);
+    else if (Input::GetMouseButton(0) && pressed_)
+        Hold(p);
     if (Input::GetMouseButtonUp(0)) Release(p);
     UpdateHover(p);
 }
 
-void UiInput::Animate(float, float) { LayoutAll(world_); }
+void UiInput::Animate(float, float) {
+    LayoutAll(world_);
+}
 
 void UiInput::Press(Vec2 p) {
     pressPoint_ = lastPoint_ = p;

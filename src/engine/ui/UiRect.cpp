@@ -97,8 +97,8 @@ bool UiRect::ContainsCanvasPoint(const Vec2& p) const {
     Vec2 s = RectSize();
     Vec2 lo = -pivot * s;
     Vec2 hi = lo + s;
-    return local.x >= std::min(lo.x, hi.x) && local.x <= std::max(lo.x, hi.x) && local.y >= std::min(lo.y, hi.y) &&
-           local.y <= std::max(lo.y, hi.y);
+    return local.x >= std::min(lo.x, hi.x) && local.x <= std::max(lo.x, hi.x) &&
+           local.y >= std::min(lo.y, hi.y) && local.y <= std::max(lo.y, hi.y);
 }
 
 ENGINE_REGISTER_COMPONENT(UiRect) {

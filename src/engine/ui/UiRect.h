@@ -27,7 +27,7 @@ namespace engine {
 class Canvas;
 
 class UiRect : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -35,10 +35,18 @@ void Selectable::ApplyTint() {
     Graphic* g = TargetGraphic();
     if (!g) return;
     switch (State()) {
-        case SelectionState::Normal: g->stateTint = normalColor; break;
-        case SelectionState::Highlighted: g->stateTint = highlightedColor; break;
-        case SelectionState::Pressed: g->stateTint = pressedColor; break;
-        case SelectionState::Disabled: g->stateTint = disabledColor; break;
+        case SelectionState::Normal:
+            g->stateTint = normalColor;
+            break;
+        case SelectionState::Highlighted:
+            g->stateTint = highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            g->stateTint = pressedColor;
+            break;
+        case SelectionState::Disabled:
+            g->stateTint = disabledColor;
+            break;
     }
 }
 
@@ -77,7 +85,9 @@ float Slider::NormalizedValue() const {
     return (value - minValue) / (maxValue - minValue);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue + std::clamp(n, 0.0f, 1.0f) * (maxValue - minValue)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(minValue + std::clamp(n, 0.0f, 1.0f) * (maxValue - minValue));
+}
 
 void Slider::Awake() {
     // The designer's value, within the range, without an event.
@@ -88,7 +98,8 @@ void Slider::PointerDragged(Vec2 canvasPoint) {
     if (!IsActiveAndEnabled() || !interactable) return;
     auto* rect = GetComponent<UiRect>();
     if (!rect) return;
-    Vec3 local = GetTransform().InverseTransformPoint({canvasPoint.x, canvasPoint.y, GetTransform().Position().z});
+    Vec3 local =
+        GetTransform().InverseTransformPoint({canvasPoint.x, canvasPoint.y, GetTransform().Position().z});
     Vec2 size = rect->RectSize();
     if (size.x <= 0) return;
     float left = -rect->pivot.x * size.x;
@@ -157,9 +168,11 @@ void ScrollRect::ApplyPosition() {
     Vec2 range = ScrollRange();
     Vec3 local = c->GetTransform().LocalPosition();
     // Left end at the view's left edge at 0; top end at the view's top edge at 1.
-    if (horizontal) local.x = -view.pivot.x * view.size.x - horizontalPosition_ * range.x + c->pivot.x * size.x;
+    if (horizontal)
+        local.x = -view.pivot.x * view.size.x - horizontalPosition_ * range.x + c->pivot.x * size.x;
     if (vertical)
-        local.y = (1 - view.pivot.y) * view.size.y + (1 - verticalPosition_) * range.y - (1 - c->pivot.y) * size.y;
+        local.y =
+            (1 - view.pivot.y) * view.size.y + (1 - verticalPosition_) * range.y - (1 - c->pivot.y) * size.y;
     c->GetTransform().SetLocalPosition(local);
 }
 
@@ -175,7 +188,8 @@ void ScrollRect::DragBy(Vec2 canvasDelta) {
     Vec2 range = ScrollRange();
     if (horizontal && range.x > 0)
         horizontalPosition_ = std::clamp(horizontalPosition_ - delta.x / range.x, 0.0f, 1.0f);
-    if (vertical && range.y > 0) verticalPosition_ = std::clamp(verticalPosition_ - delta.y / range.y, 0.0f, 1.0f);
+    if (vertical && range.y > 0)
+        verticalPosition_ = std::clamp(verticalPosition_ - delta.y / range.y, 0.0f, 1.0f);
     ApplyPosition();
 }
 
@@ -202,7 +216,8 @@ void LayoutGroup::Apply() {
         auto* r = child->GetComponent<UiRect>();
         if (!r) continue;
         if (kind == LayoutKind::Grid) r->SetRectSize(cellSize);
-        if (controlChildSize && kind == LayoutKind::Horizontal) r->SetRectSize({r->RectSize().x, top - bottom});
+        if (controlChildSize && kind == LayoutKind::Horizontal)
+            r->SetRectSize({r->RectSize().x, top - bottom});
         if (controlChildSize && kind == LayoutKind::Vertical) r->SetRectSize({right - left, r->RectSize().y});
         Vec2 cs = r->RectSize();
         Vec2 cp = r->pivot;

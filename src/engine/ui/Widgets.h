@@ -13,7 +13,7 @@ namespace engine {
 enum class SelectionState { Normal = 0, Highlighted, Pressed, Disabled };
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by state; the Graphic on the same entity when empty
     Color normalColor = Color::White();
@@ -37,13 +37,13 @@ public:
     virtual void PointerDragged(Vec2 /*canvasPoint*/) {}
     virtual void PointerClicked() {}
 
-private:
+  private:
     bool hovered_ = false;
     bool pressed_ = false;
 };
 
 class Button : public Selectable {
-public:
+  public:
     Event<> onClick;
     // Clicks as a player would (does nothing when not interactable or inactive).
     void Click();
@@ -51,7 +51,7 @@ public:
 };
 
 class Slider : public Selectable {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -73,13 +73,13 @@ public:
     void PointerPressed(Vec2 canvasPoint) override { PointerDragged(canvasPoint); }
     void PointerDragged(Vec2 canvasPoint) override;
 
-private:
+  private:
     float Clamp(float v) const;
     void UpdateVisuals();
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     bool isOn = true;      // designer field: the state when loaded
     Ref<Graphic> graphic;  // the check mark, shown (enabled) when on
     Event<bool> onValueChanged;
@@ -92,7 +92,7 @@ public:
         if (IsActiveAndEnabled() && interactable) SetIsOn(!isOn);
     }
 
-private:
+  private:
     void UpdateGraphic();
 };
 
@@ -100,7 +100,7 @@ private:
 // no viewport) slides so that normalized position 0 shows its left/bottom end and 1 its
 // right/top end. Positions are not clamped when set; a drag keeps them within 0..1.
 class ScrollRect : public Component {
-public:
+  public:
     Ref<UiRect> content;
     Ref<UiRect> viewport;
     bool horizontal = true;
@@ -118,7 +118,7 @@ public:
     void DragBy(Vec2 canvasDelta);
     void Awake() override { ApplyPosition(); }
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(ScrollRect);
     Vec2 ViewSize() const;
     Vec2 ScrollRange() const;
@@ -133,7 +133,7 @@ private:
 // take its inner height and a column's its inner width; grid children always take the cell size.
 enum class LayoutKind { Horizontal = 0, Vertical = 1, Grid = 2 };
 class LayoutGroup : public Component {
-public:
+  public:
     LayoutKind kind = LayoutKind::Vertical;
     float spacing = 10;
     Vec2 cellSize{100, 100};  // grid cells

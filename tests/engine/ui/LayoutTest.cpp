@@ -143,8 +143,11 @@ TEST(TextMarkup, SplitsColourRunsAndShowsBrokenTagsAsWritten) {
 
     struct Case {
         const char* in;
-    } literal[] = {{"<color=red>never closed"}, {"stray</color> close"}, {"<color=nosuch>x</color>"},
-                   {"a < b and <b>bold</b>"}, {"é <color=#12>x</color>"}};
+    } literal[] = {{"<color=red>never closed"},
+                   {"stray</color> close"},
+                   {"<color=nosuch>x</color>"},
+                   {"a < b and <b>bold</b>"},
+                   {"é <color=#12>x</color>"}};
     for (auto& c : literal) {
         runs = Text::ParseMarkup(c.in, base);
         ASSERT_EQ(runs.size(), 1u) << c.in;

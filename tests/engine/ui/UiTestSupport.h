@@ -15,10 +15,9 @@ namespace ui_test {
 
 // Feeds the pointer at the start of a frame, after the input module and before the interface.
 class ScriptedPointer : public engine::Module {
-public:
+  public:
     std::deque<std::function<void()>> frames;
     void BeginFrame() override {
-        engine::Input::BeginFrame();
         if (frames.empty()) return;
         auto f = std::move(frames.front());
         frames.pop_front();
@@ -48,8 +47,8 @@ struct UiScene {
     }
 
     // A rect centred at `centre` (canvas space, under a full-screen parent) of `size`.
-    engine::Entity& Element(const char* name, engine::Vec2 centre, engine::Vec2 size, engine::Entity* parent = nullptr,
-                            bool image = true) {
+    engine::Entity& Element(const char* name, engine::Vec2 centre, engine::Vec2 size,
+                            engine::Entity* parent = nullptr, bool image = true) {
         auto& e = tw->CreateEntity(name, parent ? parent : canvas);
         auto& r = e.AddComponent<engine::UiRect>();
         r.anchorMin = r.anchorMax = {0, 0};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,8 +51,8 @@ TEST_F(Widgets, ClickGoesToTheTopmostElementUnderThePointer) {
         other = &MakeButton("OnLowCanvas", {1500, 500}, {200, 100}, topCanvas);
         front->GetEntity().AddComponent<PointerProbe>().log = &log;
     });
-    ui.Click({430, 500});  // only Back
-    ui.Click({520, 500});  // the overlap: Front
+    ui.Click({430, 500});   // only Back
+    ui.Click({520, 500});   // the overlap: Front
     ui.Click({1000, 900});  // nothing
     EXPECT_EQ(log, (std::vector<std::string>{"Back.click", "Front.down", "Front.up", "Front.click"}));
 
@@ -173,7 +176,8 @@ TEST_F(Widgets, LayoutGroupsPlaceActiveChildrenInOrder) {
         ui.Load([&](World&) {
             group = &ui.Element("Group", {400, 700}, {600, 400}, nullptr, false);
             auto& g = group->AddComponent<LayoutGroup>();
-            g.kind = c.kind, g.constraintCount = c.columns, g.padding = 10, g.spacing = 5, g.cellSize = {100, 50};
+            g.kind = c.kind, g.constraintCount = c.columns, g.padding = 10, g.spacing = 5,
+            g.cellSize = {100, 50};
             for (const char* n : {"A", "B", "C"}) ui.Element(n, {0, 0}, {100, 50}, group);
             group->FindChild("B")->SetActive(false);
         });
@@ -242,11 +246,14 @@ TEST(UiRegistry, ComponentsExposeTheirFieldsAndActions) {
         {"RawImage", {"texture", "color", "raycastTarget", "uvRect"}, {}},
         {"Text", {"text", "font", "fontSize", "color", "alignment", "wrap", "richText"}, {}},
         {"Button", {"interactable", "targetGraphic", "normalColor", "onClick"}, {"SetInteractable", "Click"}},
-        {"Slider", {"minValue", "maxValue", "wholeNumbers", "value", "fillRect", "handleRect", "onValueChanged"},
+        {"Slider",
+         {"minValue", "maxValue", "wholeNumbers", "value", "fillRect", "handleRect", "onValueChanged"},
          {"SetValue"}},
         {"Toggle", {"isOn", "graphic", "onValueChanged"}, {"SetIsOn", "SetInteractable"}},
         {"ScrollRect", {"content", "viewport", "horizontal", "vertical"}, {}},
-        {"LayoutGroup", {"kind", "spacing", "cellSize", "constraintCount", "padding", "controlChildSize"}, {}},
+        {"LayoutGroup",
+         {"kind", "spacing", "cellSize", "constraintCount", "padding", "controlChildSize"},
+         {}},
         {"Animator", {"states", "transitions", "realTime"}, {"SetTrigger", "Play"}},
         {"Animation", {"clips", "playAutomatically", "realTime"}, {"Play"}},
     };
@@ -256,6 +263,32 @@ TEST(UiRegistry, ComponentsExposeTheirFieldsAndActions) {
         for (auto* f : c.fields) EXPECT_NE(t->FindField(f), nullptr) << c.type << "." << f;
         for (auto* a : c.actions) EXPECT_NE(t->FindAction(a), nullptr) << c.type << "." << a;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptedClick, ClickPathPressesTheElementWhereItIsDrawn) {
+    auto script =
+        std::filesystem::temp_directory_path() / ("ui-click-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "# press the corner button, then the centred one\n0.05 click Canvas/Corner\n0.2 "
+                             "click Canvas/Middle\n";
+    Options options;
+    options.inputFile = script.string();
+    TestWorld tw(options);
+    ui_test::UiScene ui(tw);
+    std::vector<std::string> clicks;
+    Input::SetScreenSize(1280, 720);  // drawn at 2/3 scale: the script still finds them
+    ui.Load([&](World&) {
+        for (auto [name, centre] : {std::pair{"Corner", Vec2(1800, 1000)}, {"Middle", Vec2(960, 540)}}) {
+            auto& b = ui.Element(name, centre, {100, 100}).AddComponent<Button>();
+            b.onClick.AddListener([&clicks, n = std::string(name)] { clicks.push_back(n); });
+        }
+    });
+    tw.StepSeconds(0.5);
+    std::filesystem::remove(script);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Corner", "Middle"}));
 }
 
 }  // namespace
