@@ -106,7 +106,8 @@ void LevelManager::SetupLevelButton() {
             button->onClick.RemoveAllListeners();
             button->onClick.AddListener([l] { SaveData::SetSavedCurrentLevel(l); });
 
-            const LevelData* earned = FindLevel(SaveData::LoadStarData(), c, l);
+            const std::vector<ChapterData> stars = SaveData::LoadStarData();
+            const LevelData* earned = FindLevel(stars, c, l);
             if (!earned) continue;
             for (size_t n = 1; n <= earned->starData.size(); ++n)
                 if (engine::Entity* star = button->GetEntity().FindChild("WinStar" + engine::text::IntToText(n)))
