@@ -5,7 +5,9 @@
 
 namespace game {
 
-void InfoModel::UpdateChapterName() { chapterName = "Chapter " + engine::text::IntToText(chapterNo); }
+void InfoModel::UpdateChapterName() {
+    chapterName = "Chapter " + engine::text::IntToText(chapterNo);
+}
 
 void InfoModel::Reflect(engine::RecordBuilder<InfoModel>& r) {
     r.Field("chapterName", &InfoModel::chapterName);

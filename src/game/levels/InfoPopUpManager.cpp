@@ -32,14 +32,13 @@ constexpr float kSlideSeconds = 1;
 constexpr float kHoldSeconds = 1;
 
 std::shared_ptr<engine::Tween> SlidePanel(const engine::Ref<engine::UiRect>& panel, float x) {
-    auto tween = engine::Tweens::To<float>(
-        [panel] { return panel ? panel->AnchoredPosition3D().x : 0.0f; },
-        [panel](float v) {
-            if (!panel) return;
-            engine::Vec3 p = panel->AnchoredPosition3D();
-            panel->SetAnchoredPosition3D({v, p.y, p.z});
-        },
-        x, kSlideSeconds);
+    auto tween = engine::Tweens::To<float>([panel] { return panel ? panel->AnchoredPosition3D().x : 0.0f; },
+                                           [panel](float v) {
+                                               if (!panel) return;
+                                               engine::Vec3 p = panel->AnchoredPosition3D();
+                                               panel->SetAnchoredPosition3D({v, p.y, p.z});
+                                           },
+                                           x, kSlideSeconds);
     tween->SetEase(engine::Ease::OutQuint);
     if (panel) tween->SetTarget(&panel->GetEntity());
     return tween;
@@ -60,7 +59,9 @@ void InfoPopUpManager::Start() {
     RunInfo();
 }
 
-void InfoPopUpManager::OnDisable() { _canShowPopUp = true; }
+void InfoPopUpManager::OnDisable() {
+    _canShowPopUp = true;
+}
 
 void InfoPopUpManager::RunInfo() {
     if (!_canShowPopUp) return;

@@ -19,7 +19,7 @@ class UiRect;
 namespace game {
 
 class InfoPopUpManager : public engine::Component {
-public:
+  public:
     // Designer settings: the popup as a whole (infoCanvas) and the panel that slides in it.
     float messageSpeed = 0;  // letters per second; must be above 0
     std::vector<InfoModel> infoModels;
@@ -39,7 +39,7 @@ public:
 
     bool CanShowPopUp() const { return _canShowPopUp; }
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(InfoPopUpManager);
 
     engine::Routine RunInfoRoutine();

@@ -12,9 +12,13 @@ ENGINE_REGISTER_COMPONENT(InvokeLevelScores) {
     t.Action("AddScores", &InvokeLevelScores::AddScores);
 }
 
-void InvokeLevelScores::Start() { Load(); }
+void InvokeLevelScores::Start() {
+    Load();
+}
 
-void InvokeLevelScores::Load() { xpScore = engine::Store::Instance().GetInt("xpScore", 0); }
+void InvokeLevelScores::Load() {
+    xpScore = engine::Store::Instance().GetInt("xpScore", 0);
+}
 
 void InvokeLevelScores::AddXP() {}
 

@@ -16,7 +16,7 @@ class Text;
 namespace game {
 
 class InvokeLevelScores : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> XpText;
     // Per scene: [0] current, [1] best.
     std::map<std::string, std::array<int32_t, 2>> scores;
@@ -30,7 +30,7 @@ public:
 
     int32_t XpScore() const { return xpScore; }
 
-private:
+  private:
     std::string curSceneName;
     int32_t xpScore = 0;
 };

@@ -22,8 +22,12 @@ void LevelChanger::FadeToLevel(int32_t levelIndex) {
         engine::Log::Error("LevelChanger on \"" + GetEntity().Path() + "\" has no fade animator");
 }
 
-void LevelChanger::FadeToNextLevel() { FadeToLevel(GetWorld().ActiveSceneIndex() + 1); }
+void LevelChanger::FadeToNextLevel() {
+    FadeToLevel(GetWorld().ActiveSceneIndex() + 1);
+}
 
-void LevelChanger::OnFadeComplete() { GetWorld().LoadScene(levelToload); }
+void LevelChanger::OnFadeComplete() {
+    GetWorld().LoadScene(levelToload);
+}
 
 }  // namespace game

@@ -13,7 +13,7 @@ class Animator;
 namespace game {
 
 class LevelChanger : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Animator> animator;  // has the trigger "FadeOut"
 
     void FadeToLevel(int32_t levelIndex);
@@ -22,7 +22,7 @@ public:
 
     int32_t LevelToLoad() const { return levelToload; }
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(LevelChanger);
 
     int32_t levelToload = 0;

@@ -10,9 +10,13 @@ ENGINE_REGISTER_COMPONENT(LevelGoalPanel) {
     t.Action("LevelDeactivated", &LevelGoalPanel::LevelDeactivated);
 }
 
-void LevelGoalPanel::Start() { engine::Time::SetTimeScale(0); }
+void LevelGoalPanel::Start() {
+    engine::Time::SetTimeScale(0);
+}
 
-void LevelGoalPanel::LevelObjectivePanel() { engine::Time::SetTimeScale(0); }
+void LevelGoalPanel::LevelObjectivePanel() {
+    engine::Time::SetTimeScale(0);
+}
 
 void LevelGoalPanel::LevelDeactivated() {
     if (levelGoalPanel) levelGoalPanel->SetActive(false);

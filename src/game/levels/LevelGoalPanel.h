@@ -6,7 +6,7 @@
 namespace game {
 
 class LevelGoalPanel : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Entity> levelGoalPanel;
 
     void Start() override;

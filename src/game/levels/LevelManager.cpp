@@ -31,12 +31,13 @@ void RemoveLocks(engine::Entity& button) {
         if (child->Name() == kLockName) engine::Destroy(child);
 }
 
-void AddLock(engine::World& world, const std::shared_ptr<const engine::Template>& lockImage, engine::Entity& button,
-             bool levelButton) {
+void AddLock(engine::World& world, const std::shared_ptr<const engine::Template>& lockImage,
+             engine::Entity& button, bool levelButton) {
     // One overlay per button, however often the screen is enabled while it is locked.
     if (LiveLock(button)) return;
     if (!lockImage) {
-        engine::Log::Error("LevelManager: no lock overlay template (lockImage) for \"" + button.Path() + "\"");
+        engine::Log::Error("LevelManager: no lock overlay template (lockImage) for \"" + button.Path() +
+                           "\"");
         return;
     }
     engine::Entity& lock = world.Instantiate(*lockImage, &button);
@@ -75,7 +76,8 @@ void LevelManager::UnlockChapters() {
 }
 
 void LevelManager::SetupLevelButton() {
-    chaptersUnlocked = std::min<int32_t>(SaveData::SavedChapterUnlocked(), static_cast<int32_t>(chapterButtons.size()));
+    chaptersUnlocked =
+        std::min<int32_t>(SaveData::SavedChapterUnlocked(), static_cast<int32_t>(chapterButtons.size()));
 
     for (auto& chapter : chapterButtons) {
         if (chapter.chapterButton) chapter.chapterButton->SetInteractable(false);
@@ -110,7 +112,8 @@ void LevelManager::SetupLevelButton() {
             const LevelData* earned = FindLevel(stars, c, l);
             if (!earned) continue;
             for (size_t n = 1; n <= earned->starData.size(); ++n)
-                if (engine::Entity* star = button->GetEntity().FindChild("WinStar" + engine::text::IntToText(n)))
+                if (engine::Entity* star =
+                        button->GetEntity().FindChild("WinStar" + engine::text::IntToText(n)))
                     star->SetActive(true);
         }
     }

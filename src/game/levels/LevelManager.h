@@ -16,14 +16,14 @@
 namespace game {
 
 class LevelManager : public engine::Component {
-public:
+  public:
     std::shared_ptr<const engine::Template> lockImage;  // the lock overlay copied onto locked buttons
-    std::vector<ChapterButton> chapterButtons;  // entry i is chapter i + 1
+    std::vector<ChapterButton> chapterButtons;          // entry i is chapter i + 1
     std::vector<ChapterUnlockCondition> chapterUnlockConditions;
 
     void OnEnable() override;
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(LevelManager);
 
     void UnlockChapters();

@@ -6,10 +6,11 @@ namespace game {
 
 namespace {
 // Every entry is labelled after its chapter and level as the table is loaded.
-[[maybe_unused]] const bool kRegistered = (engine::RegisterJsonRecordAsset<LevelObjectiveSc>([](LevelObjectiveSc& table) {
-                                               for (auto& objective : table.levelObjectives) objective.SetName();
-                                           }),
-                                           true);
+[[maybe_unused]] const bool kRegistered =
+    (engine::RegisterJsonRecordAsset<LevelObjectiveSc>([](LevelObjectiveSc& table) {
+         for (auto& objective : table.levelObjectives) objective.SetName();
+     }),
+     true);
 }  // namespace
 
 const Objective* LevelObjectiveSc::Find(int32_t chapterNo, int32_t levelNo) const {

@@ -5,7 +5,9 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(LevelScript) { t.Action("Pass", &LevelScript::Pass); }
+ENGINE_REGISTER_COMPONENT(LevelScript) {
+    t.Action("Pass", &LevelScript::Pass);
+}
 
 void LevelScript::Pass() {
     auto& store = engine::Store::Instance();

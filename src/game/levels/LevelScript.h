@@ -6,7 +6,7 @@
 namespace game {
 
 class LevelScript : public engine::Component {
-public:
+  public:
     // Stores one above the active scene's build index, if that is higher than what is stored.
     void Pass();
 };

@@ -5,7 +5,9 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(NextLevel) { t.Action("nextLevel", &NextLevel::nextLevel); }
+ENGINE_REGISTER_COMPONENT(NextLevel) {
+    t.Action("nextLevel", &NextLevel::nextLevel);
+}
 
 void NextLevel::nextLevel() {
     auto& store = engine::Store::Instance();

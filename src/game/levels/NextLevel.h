@@ -6,7 +6,7 @@
 namespace game {
 
 class NextLevel : public engine::Component {
-public:
+  public:
     void nextLevel();
 };
 

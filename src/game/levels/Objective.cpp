@@ -4,7 +4,9 @@
 
 namespace game {
 
-void Objective::SetName() { levelName = engine::text::Format("Chapter {0} Level {1}", chapterNo, levelNo); }
+void Objective::SetName() {
+    levelName = engine::text::Format("Chapter {0} Level {1}", chapterNo, levelNo);
+}
 
 void Objective::Reflect(engine::RecordBuilder<Objective>& r) {
     r.Field("levelName", &Objective::levelName);

@@ -120,7 +120,8 @@ void StarCounter::Start() {
     }
     const size_t n = earned.size();
     if (starContainer)
-        for (size_t i = 0; i < n && i < starContainer->ChildCount(); ++i) starContainer->Child(i)->SetActive(true);
+        for (size_t i = 0; i < n && i < starContainer->ChildCount(); ++i)
+            starContainer->Child(i)->SetActive(true);
     for (const char* goal : {StarCombo, StarScore, StarXp})
         if (std::find(earned.begin(), earned.end(), goal) != earned.end()) GoalObtainTextUpdate(goal);
 
@@ -164,7 +165,8 @@ void StarCounter::EnableStar() {
     // Any new star opens the next level (there is no upper bound; the map has 12 buttons).
     const int32_t chapter = SaveData::SavedCurrentChapter();
     const int32_t level = SaveData::SavedCurrentLevel();
-    if (SaveData::LoadMaxLevelUnlocked(chapter) < level + 1) SaveData::SaveMaxLevelUnlocked(chapter, level + 1);
+    if (SaveData::LoadMaxLevelUnlocked(chapter) < level + 1)
+        SaveData::SaveMaxLevelUnlocked(chapter, level + 1);
     if (!starContainer) return;
     for (engine::Entity* icon : starContainer->Children()) {
         if (icon->ActiveSelf()) continue;
@@ -176,7 +178,8 @@ void StarCounter::EnableStar() {
 void StarCounter::GoalObtainTextUpdate(const std::string& goalName) {
     engine::Entity* entry = GoalEntry(_starCheckPanelGameOver, goalName);
     if (!entry) {
-        engine::Log::Error("StarCounter: no goal entry \"Goal_" + goalName + "\" under StarCheckPanel/GoalStars");
+        engine::Log::Error("StarCounter: no goal entry \"Goal_" + goalName +
+                           "\" under StarCheckPanel/GoalStars");
         return;
     }
     if (engine::Entity* check = entry->FindChild("GreenCheck")) check->SetActive(true);

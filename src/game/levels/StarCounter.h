@@ -18,7 +18,7 @@
 namespace game {
 
 class StarCounter : public engine::Component {
-public:
+  public:
     // The counter of the loaded level scene; absent outside the level scenes.
     static inline engine::Ref<StarCounter> Instance;
 
@@ -47,7 +47,7 @@ public:
     int32_t ComboAmount() const { return _comboAmount; }
     int32_t StarObtained() const { return _starObtained; }
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(StarCounter);
 
     void Award(const char* goalName);

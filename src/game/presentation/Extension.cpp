@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kNoSprite = "You forgot to add a sprite to the item.";
 }
 
-void Extension::ResizeWhileMaintainAspectRatio(engine::UiRect& image, const std::shared_ptr<engine::Sprite>& sprite) {
+void Extension::ResizeWhileMaintainAspectRatio(engine::UiRect& image,
+                                               const std::shared_ptr<engine::Sprite>& sprite) {
     if (!sprite) {
         engine::Log::Error(kNoSprite);
         return;
@@ -26,7 +27,8 @@ void Extension::ResizeWhileMaintainAspectRatio(engine::UiRect& image, const std:
     image.sizeDelta = engine::Vec2(w * s, s * h);
 }
 
-void Extension::ResizeWhileMaintainAspectRatio(engine::Image& image, const std::shared_ptr<engine::Sprite>& sprite) {
+void Extension::ResizeWhileMaintainAspectRatio(engine::Image& image,
+                                               const std::shared_ptr<engine::Sprite>& sprite) {
     if (!sprite) {
         engine::Log::Error(kNoSprite);
         return;
@@ -39,6 +41,8 @@ void Extension::ResizeWhileMaintainAspectRatio(engine::Image& image, const std::
     ResizeWhileMaintainAspectRatio(*rect, sprite);
 }
 
-float Extension::GetRandomValue(engine::Vec2 vector2) { return engine::Random::Range(vector2.x, vector2.y); }
+float Extension::GetRandomValue(engine::Vec2 vector2) {
+    return engine::Random::Range(vector2.x, vector2.y);
+}
 
 }  // namespace game

@@ -57,7 +57,8 @@ Map BuildMap(TestWorld& tw, std::vector<ChapterUnlockCondition> conditions = {})
             for (int l = 1; l <= kLevels; ++l) {
                 Entity& level = w.CreateEntity("Level" + std::to_string(l), &panel);
                 chapter.levelButtons.push_back(&level.AddComponent<Button>());
-                for (int n = 1; n <= 3; ++n) w.CreateEntity("WinStar" + std::to_string(n), &level).SetActive(false);
+                for (int n = 1; n <= 3; ++n)
+                    w.CreateEntity("WinStar" + std::to_string(n), &level).SetActive(false);
             }
             chapters.push_back(chapter);
         }
@@ -65,11 +66,12 @@ Map BuildMap(TestWorld& tw, std::vector<ChapterUnlockCondition> conditions = {})
         auto& manager = e.AddComponent<LevelManager>();
         manager.chapterButtons = chapters;
         manager.chapterUnlockConditions = std::move(conditions);
-        manager.lockImage = std::make_shared<engine::CodeTemplate>("Lock", [](engine::World& ww, Entity* parent) -> Entity& {
-            Entity& lock = ww.CreateEntity("Lock", parent);
-            lock.GetTransform().SetLocalScale({4, 4, 1});
-            return lock;
-        });
+        manager.lockImage =
+            std::make_shared<engine::CodeTemplate>("Lock", [](engine::World& ww, Entity* parent) -> Entity& {
+                Entity& lock = ww.CreateEntity("Lock", parent);
+                lock.GetTransform().SetLocalScale({4, 4, 1});
+                return lock;
+            });
         map.manager = &manager;
         map.managerEntity = &e;
     });
@@ -128,7 +130,8 @@ TEST(LevelManagerTest, UnlockConditionsApplyInAnyOrderAndNeedAllThree) {
         int32_t chapterAfter;
     };
     const std::vector<ChapterUnlockCondition> conditions = {{3, 200, 2000, 30}, {2, 50, 500, 10}};
-    for (Case c : {Case{35, 200, 2000, 3}, Case{12, 200, 2000, 2}, Case{12, 50, 499, 1}, Case{9, 1000, 9000, 1}}) {
+    for (Case c :
+         {Case{35, 200, 2000, 3}, Case{12, 200, 2000, 2}, Case{12, 50, 499, 1}, Case{9, 1000, 9000, 1}}) {
         SCOPED_TRACE(c.stars * 100000 + c.points);
         TestWorld tw;
         AddStars(c.stars);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Assets.h"
 #include "engine/ui/Text.h"
 #include "game/levels/StarCounter.h"
 #include "game/play/GameManager.h"
@@ -41,7 +43,8 @@ struct Level {
         return Goal(id)->FindChild("GoalText")->GetComponent<engine::Text>()->GetText();
     }
     bool Ticked(const char* id) const {
-        return Goal(id)->FindChild("GreenCheck")->ActiveSelf() && !Goal(id)->FindChild("RedCross")->ActiveSelf();
+        return Goal(id)->FindChild("GreenCheck")->ActiveSelf() &&
+               !Goal(id)->FindChild("RedCross")->ActiveSelf();
     }
     int LitIcons() const {
         int n = 0;
@@ -65,7 +68,8 @@ struct Level {
     }
 };
 
-std::shared_ptr<LevelObjectiveSc> Table(int32_t chapter, int32_t level, int32_t combo, int32_t score, int32_t xp) {
+std::shared_ptr<LevelObjectiveSc> Table(int32_t chapter, int32_t level, int32_t combo, int32_t score,
+                                        int32_t xp) {
     auto table = std::make_shared<LevelObjectiveSc>();
     table->levelObjectives.push_back({"", 9, 9, 1, 1, 1});
     table->levelObjectives.push_back({"", chapter, level, combo, score, xp});
@@ -98,11 +102,12 @@ Level BuildLevel(TestWorld& tw, std::shared_ptr<LevelObjectiveSc> table, float c
         gm.gameOverPanel = &gameOver;
         gm.winPanel = &win;
         Ref<Entity> textsRef = &texts;
-        gm.floatingPoints = std::make_shared<engine::CodeTemplate>("FloatingPoints", [textsRef](engine::World& ww, Entity*) -> Entity& {
-            Entity& e = ww.CreateEntity("FloatingPoints", textsRef.Get());
-            e.AddComponent<engine::TextMesh>();
-            return e;
-        });
+        gm.floatingPoints = std::make_shared<engine::CodeTemplate>(
+            "FloatingPoints", [textsRef](engine::World& ww, Entity*) -> Entity& {
+                Entity& e = ww.CreateEntity("FloatingPoints", textsRef.Get());
+                e.AddComponent<engine::TextMesh>();
+                return e;
+            });
 
         auto& counter = w.CreateEntity("StarCounter").AddComponent<StarCounter>();
         counter.comboTimer = comboTimer;
@@ -121,7 +126,7 @@ Level BuildLevel(TestWorld& tw, std::shared_ptr<LevelObjectiveSc> table, float c
 }
 
 class StarCounterTest : public ::testing::Test {
-protected:
+  protected:
     StarCounterTest() : tw({}, 1234, kFrame) {
         SaveData::SetSavedCurrentChapter(1);
         SaveData::SetSavedCurrentLevel(3);
@@ -195,7 +200,8 @@ TEST_F(StarCounterTest, ChainStartsAtOneAndScoresTwiceItsLengthLessTwo) {
         points.push_back(lv.Cut());
     }
     EXPECT_EQ(points, std::vector<int32_t>({1, 2, 4, 6}));
-    EXPECT_EQ(lv.ComboTexts(), std::vector<std::string>({"COMBO +2!!", "COMBO +2!!", "COMBO +3!!", "COMBO +4!!"}));
+    EXPECT_EQ(lv.ComboTexts(),
+              std::vector<std::string>({"COMBO +2!!", "COMBO +2!!", "COMBO +3!!", "COMBO +4!!"}));
     EXPECT_EQ(SaveData::GetTotalStarCount(), 0);
 }
 
@@ -305,4 +311,29 @@ TEST_F(StarCounterTest, TheCutReachesOnlyALiveCounter) {
     tw.LoadCodeScene("Classique", [](engine::World& w) { w.CreateEntity("Empty"); });
     EXPECT_FALSE(StarCounter::Instance);
     EXPECT_FALSE(LevelHooks::GoalKeeperPresent());
+}
+
+TEST(LevelObjectiveScTest, TheGoalTableLoadsFromItsDataFileWithItsLabels) {
+    TestWorld tw;
+    {
+        std::ofstream(tw.DataDir() + "/level_objectives.json")
+            << R"({"levelObjectives": [{"chapterNo": 2, "levelNo": 5, "comboRequired": 3, "scoreRequired": 90,
+                  "xpRequired": 11}]})";
+        std::ofstream(tw.DataDir() + "/bad_objectives.json")
+            << R"({"levelObjectives": [{"chapterNo": "two"}]})";
+    }
+    const std::string content = engine::Assets::ContentDir();
+    engine::Assets::SetContentDir(tw.DataDir());
+    auto table = engine::Assets::Load<LevelObjectiveSc>("level_objectives.json");
+    auto bad = engine::Assets::Load<LevelObjectiveSc>("bad_objectives.json");
+    engine::Assets::SetContentDir(content);
+
+    ASSERT_TRUE(table);
+    const Objective* o = table->Find(2, 5);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->levelName, "Chapter 2 Level 5");
+    EXPECT_EQ(o->scoreRequired, 90);
+    EXPECT_EQ(table->Find(5, 2), nullptr);
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(tw.LoggedContaining("bad_objectives.json", engine::LogLevel::Error));
 }
