@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // A data file has no entities of its own: only values, assets and templates.
 class RecordContext final : public LoadContext {
-public:
+  public:
     explicit RecordContext(std::string file) : file_(std::move(file)) {}
     int Errors() const { return errors_; }
 
@@ -28,7 +28,8 @@ public:
         if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);
         return tpl;
     }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref, std::type_index type) override {
+    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
+                                    std::type_index type) override {
         std::string relative = ref.starts_with("asset:") ? ref.substr(6) : ref;
         std::string error;
         auto asset = Assets::Get(type, relative, error);
@@ -36,7 +37,7 @@ public:
         return asset;
     }
 
-private:
+  private:
     std::string file_;
     int errors_ = 0;
 };

@@ -15,7 +15,9 @@ enum class Kind { A = 0, B = 1, C = 2 };
 struct Entry {
     int x = 0;
     std::string label;
-    static void Reflect(engine::RecordBuilder<Entry>& r) { r.Field("x", &Entry::x).Field("label", &Entry::label); }
+    static void Reflect(engine::RecordBuilder<Entry>& r) {
+        r.Field("x", &Entry::x).Field("label", &Entry::label);
+    }
 };
 
 // A designer data file.
@@ -23,7 +25,9 @@ struct Table {
     static constexpr const char* AssetKind = "test table";
     int level = 0;
     std::vector<std::string> names;
-    static void Reflect(engine::RecordBuilder<Table>& r) { r.Field("level", &Table::level).Field("names", &Table::names); }
+    static void Reflect(engine::RecordBuilder<Table>& r) {
+        r.Field("level", &Table::level).Field("names", &Table::names);
+    }
 };
 // How many Table files were read (each is read once and shared).
 extern int tablesLoaded;

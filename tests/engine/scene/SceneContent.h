@@ -15,7 +15,7 @@
 namespace testing_support {
 
 class SceneContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static int counter = 0;
         dir_ = (std::filesystem::temp_directory_path() /
@@ -39,6 +39,9 @@ protected:
     void Write(const std::string& relative, const std::string& text) {
         auto path = std::filesystem::path(dir_) / relative;
         std::filesystem::create_directories(path.parent_path());
+        // A new file rather than a truncated one: rewriting in place makes some file systems flush.
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
         std::ofstream(path, std::ios::binary) << text;
     }
 

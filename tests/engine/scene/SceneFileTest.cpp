@@ -38,7 +38,7 @@ const char* const RichScene = R"({
 })";
 
 class SceneFileTest : public testing_support::SceneContentTest {
-protected:
+  protected:
     void WriteRichContent() {
         Write("templates/Blade.json", R"({"entities": [{"name": "Blade"}]})");
         Write("data/table.json", R"({"level": 5, "names": ["x", "y"]})");
@@ -121,7 +121,8 @@ TEST_F(SceneFileTest, EntitiesTakeTheirPlacementFlagsAndLayersAndWakeAfterTheWho
     ]})");
     // Listeners stay for the whole process, as the physics module's does.
     static std::vector<LayerTable> told;
-    static const bool listening = (AddContentLayersListener([](const LayerTable& t) { told.push_back(t); }), true);
+    static const bool listening =
+        (AddContentLayersListener([](const LayerTable& t) { told.push_back(t); }), true);
     ASSERT_TRUE(listening);
     told.clear();
     ASSERT_TRUE(LoadBuildList(world())) << Errors();
@@ -219,10 +220,12 @@ struct ErrorCase {
 TEST_F(SceneFileTest, EveryErrorNamesTheFileAndPathAndTheSceneIsNotLoaded) {
     Write("templates/Blade.json", R"({"entities": [{"name": "Blade"}]})");
     Write("templates/Pair.json", R"({"entities": [{"name": "A"}, {"name": "B"}]})");
-    Write("templates/Loop1.json",
-          R"({"entities": [{"name": "L", "components": [{"type": "LoaderProbe", "fields": {"prefab": "@templates/Loop2"}}]}]})");
-    Write("templates/Loop2.json",
-          R"({"entities": [{"name": "L", "components": [{"type": "LoaderProbe", "fields": {"prefab": "@templates/Loop1"}}]}]})");
+    Write(
+        "templates/Loop1.json",
+        R"({"entities": [{"name": "L", "components": [{"type": "LoaderProbe", "fields": {"prefab": "@templates/Loop2"}}]}]})");
+    Write(
+        "templates/Loop2.json",
+        R"({"entities": [{"name": "L", "components": [{"type": "LoaderProbe", "fields": {"prefab": "@templates/Loop1"}}]}]})");
     Write("data/bad.json", R"({"level": "high"})");
     const std::string f = "scenes/S.json: /entities/0/components/0/fields/";
     const ErrorCase cases[] = {
@@ -232,14 +235,21 @@ TEST_F(SceneFileTest, EveryErrorNamesTheFileAndPathAndTheSceneIsNotLoaded) {
         {"float out of range", R"({"speed": 1e300})", "speed: expected float, found 1e+300"},
         {"wrong kind in a record", R"({"entry": {"x": true}})", "entry/x: expected int, found true"},
         {"unknown record field", R"({"entries": [{"y": 1}]})", "entries/0/y: unknown field 'y'"},
-        {"dangling entity", R"({"target": "#Nowhere/Else"})", "target: no entity 'Nowhere/Else' in this file"},
-        {"missing component", R"({"counter": "#Holder:LoaderCounter"})", "counter: 'Holder' has no LoaderCounter"},
+        {"dangling entity", R"({"target": "#Nowhere/Else"})",
+         "target: no entity 'Nowhere/Else' in this file"},
+        {"missing component", R"({"counter": "#Holder:LoaderCounter"})",
+         "counter: 'Holder' has no LoaderCounter"},
         {"component of another type", R"({"counter": "#Holder:LoaderProbe"})",
          "counter: the LoaderProbe on 'Holder' doesn't fit this field"},
         {"component without type", R"({"counter": "#Holder"})",
          "counter: a component reference is \"#Path:Type\", found \"#Holder\""},
         {"unknown action", R"({"onFire": [{"target": "#Other:LoaderCounter", "method": "Nope"}]})",
          "onFire/0/method: 'Nope' is not an action of LoaderCounter"},
+        {"wrong action argument",
+         R"({"onFire": [{"target": "#Other:LoaderCounter", "method": "Add", "arg": "two"}]})",
+         "onFire/0/arg: 'Add' needs an \"arg\" of kind int, found \"two\""},
+        {"missing action argument", R"({"onFire": [{"target": "#Other:LoaderCounter", "method": "Add"}]})",
+         "onFire/0/arg: 'Add' needs an \"arg\" of kind int, found null"},
         {"dangling action target", R"({"onFire": [{"target": "#Gone", "method": "SetActive", "arg": true}]})",
          "onFire/0/target: no entity 'Gone' in this file"},
         {"missing template", R"({"prefab": "@templates/Missing"})",
@@ -247,10 +257,12 @@ TEST_F(SceneFileTest, EveryErrorNamesTheFileAndPathAndTheSceneIsNotLoaded) {
         {"two-entity template", R"({"prefab": "@templates/Pair"})",
          "templates/Pair.json: /entities: a template has exactly one top-level entity, found 2"},
         {"template cycle", R"({"prefab": "@templates/Loop1"})",
-         "templates/Loop2.json: /entities/0/components/0/fields/prefab: template '@templates/Loop1' couldn't be "
+         "templates/Loop2.json: /entities/0/components/0/fields/prefab: template '@templates/Loop1' couldn't "
+         "be "
          "loaded: the templates refer to each other in a cycle: Loop1 -> Loop2 -> Loop1"},
         {"template outside its folder", R"({"prefab": "@templates/../scenes/S"})",
-         "prefab: template '@templates/../scenes/S' couldn't be loaded: a template name stays inside templates/"},
+         "prefab: template '@templates/../scenes/S' couldn't be loaded: a template name stays inside "
+         "templates/"},
         {"missing asset", R"({"data": "asset:data/none.json"})", "data/none.json: /: no such file in "},
         {"bad designer data", R"({"data": "asset:data/bad.json"})",
          "data/bad.json: /level: expected int, found \"high\""},
@@ -267,19 +279,22 @@ TEST_F(SceneFileTest, EveryErrorNamesTheFileAndPathAndTheSceneIsNotLoaded) {
         EXPECT_EQ(world().EntityCount(), before);  // nothing was made while checking
         std::string line = c.expected;
         if (!line.starts_with("templates/") && !line.starts_with("data/")) line = f + line;
-        EXPECT_TRUE(tw().LoggedContaining(line, LogLevel::Error)) << "expected: " << line << "\ngot:\n" << Errors();
+        EXPECT_TRUE(tw().LoggedContaining(line, LogLevel::Error)) << "expected: " << line << "\ngot:\n"
+                                                                  << Errors();
         EXPECT_TRUE(tw().Logged("Scene 'Scene' couldn't be loaded"));
     }
 }
 
 TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
     const ErrorCase cases[] = {
-        {"bad JSON", R"({"entities": [{"name": "A",}]})", "scenes/S.json: /: bad JSON at byte 28: parse error"},
+        {"bad JSON", R"({"entities": [{"name": "A",}]})",
+         "scenes/S.json: /: bad JSON at byte 28: parse error"},
         {"empty file", "", "scenes/S.json: /: bad JSON at byte 1: parse error"},
         {"no entities", R"({"entity": []})", "scenes/S.json: /entity: unknown key 'entity' of a scene file"},
         {"unknown type", R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "scenes/S.json: /entities/0/components/0/type: unknown component type 'Nope'"},
-        {"missing name", R"({"entities": [{"children": []}]})", "scenes/S.json: /entities/0: an entity needs a \"name\""},
+        {"missing name", R"({"entities": [{"children": []}]})",
+         "scenes/S.json: /entities/0: an entity needs a \"name\""},
         {"unknown entity key", R"({"entities": [{"name": "A", "colour": 1}]})",
          "scenes/S.json: /entities/0/colour: unknown key 'colour' of an entity"},
         {"unknown layer", R"({"entities": [{"name": "A", "layer": "Fruit"}]})",
@@ -290,9 +305,11 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
          "scenes/S.json: /entities/0/transform/rotation: expected z degrees or a quaternion"},
         {"both placements", R"({"entities": [{"name": "A", "transform": {}, "rect": {}}]})",
          "scenes/S.json: /entities/0: an entity has either a \"transform\" or a \"rect\", not both"},
-        {"deep child", R"({"entities": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderCounter", "fields": {"total": 1.5}}]}]}]})",
+        {"deep child",
+         R"({"entities": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderCounter", "fields": {"total": 1.5}}]}]}]})",
          "scenes/S.json: /entities/0/children/0/components/0/fields/total: expected int, found 1.5"},
-        {"unknown component key", R"({"entities": [{"name": "A", "components": [{"type": "LoaderCounter", "on": true}]}]})",
+        {"unknown component key",
+         R"({"entities": [{"name": "A", "components": [{"type": "LoaderCounter", "on": true}]}]})",
          "scenes/S.json: /entities/0/components/0/on: unknown key 'on' of a component"},
     };
     for (auto& c : cases) {
@@ -308,8 +325,11 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
 }
 
 TEST_F(SceneFileTest, AFailedLoadKeepsTheCurrentScene) {
-    Write("scenes/Good.json", R"({"entities": [{"name": "Kept", "components": [{"type": "LoaderCounter"}]}]})");
-    Write("scenes/Bad.json", R"({"entities": [{"name": "New", "components": [{"type": "LoaderCounter", "fields": {"x": 1}}]}]})");
+    Write("scenes/Good.json",
+          R"({"entities": [{"name": "Kept", "components": [{"type": "LoaderCounter"}]}]})");
+    Write(
+        "scenes/Bad.json",
+        R"({"entities": [{"name": "New", "components": [{"type": "LoaderCounter", "fields": {"x": 1}}]}]})");
     world().SetBuildList({{"Good", std::make_shared<JsonSceneSource>("scenes/Good.json")},
                           {"Bad", std::make_shared<JsonSceneSource>("scenes/Bad.json")}});
     ASSERT_TRUE(world().LoadSceneNow(0));
@@ -319,7 +339,8 @@ TEST_F(SceneFileTest, AFailedLoadKeepsTheCurrentScene) {
     ASSERT_NE(world().FindByPath("Kept"), nullptr);
     EXPECT_TRUE(world().FindByPath("Kept")->GetComponent<LoaderCounter>()->awoken);
     EXPECT_EQ(world().FindByPath("New"), nullptr);
-    EXPECT_TRUE(tw().Logged("scenes/Bad.json: /entities/0/components/0/fields/x: unknown field 'x' of LoaderCounter"));
+    EXPECT_TRUE(tw().Logged(
+        "scenes/Bad.json: /entities/0/components/0/fields/x: unknown field 'x' of LoaderCounter"));
 }
 
 // Cut short or with a character changed anywhere, a scene gives errors (or loads), never a crash.
@@ -367,7 +388,8 @@ TEST_F(SceneFileTest, CheckContentListsEveryErrorOfScenesAndTemplates) {
     Write("templates/Fine.json", R"({"entities": [{"name": "Fine"}]})");
     ASSERT_TRUE(LoadBuildList(world()));
     EXPECT_EQ(CheckContent(world()), 4) << Errors();
-    EXPECT_TRUE(tw().Logged("templates/fx/Splash.json: /entities/0/active: expected true or false, found \"yes\""));
+    EXPECT_TRUE(
+        tw().Logged("templates/fx/Splash.json: /entities/0/active: expected true or false, found \"yes\""));
     EXPECT_TRUE(tw().Logged("scenes/B.json: /entities/0/tag: expected text, found 3"));
     EXPECT_EQ(world().EntityCount(), 0u);
 
@@ -385,10 +407,12 @@ TEST_F(SceneFileTest, BuildListErrors) {
         {"missing", nullptr, "build.json: /: no such file in "},
         {"no scenes", R"({"scenes": []})", "build.json: /scenes: expected a list of scene files"},
         {"outside", R"({"scenes": ["../x.json"]})", "build.json: /scenes/0: expected a scene file inside"},
-        {"twice", R"({"scenes": ["a/X.json", "b/X.json"]})", "build.json: /scenes/1: a second scene named 'X'"},
+        {"twice", R"({"scenes": ["a/X.json", "b/X.json"]})",
+         "build.json: /scenes/1: a second scene named 'X'"},
         {"bad layer", R"({"scenes": ["X.json"], "layers": {"Fruit": 32}})",
          "build.json: /layers/Fruit: a layer is a number from 0 to 31, found 32"},
-        {"unknown pair", R"({"scenes": ["X.json"], "layers": {"Fruit": 8}, "collisionIgnore": [["Fruit", "Bomb"]]})",
+        {"unknown pair",
+         R"({"scenes": ["X.json"], "layers": {"Fruit": 8}, "collisionIgnore": [["Fruit", "Bomb"]]})",
          "build.json: /collisionIgnore/0/1: unknown layer 'Bomb'"},
     };
     for (auto& c : cases) {
