@@ -316,9 +316,9 @@ class FileReader final : public LoadContext {
             rect->anchorMax = placement.anchorMax;
             rect->pivot = placement.pivot;
             rect->sizeDelta = placement.size;
-            // TODO(ui): rect->SetAnchoredPosition3D(placement.position) once UiRect lays itself
-            // out against its parent; until then the anchored position is the local position.
-            if (entity) entity->GetTransform().SetLocalPosition(placement.position);
+            // The parent's rect is already set (parents are read first), so the anchored
+            // position can be turned into the local position now.
+            if (entity) rect->SetAnchoredPosition3D(placement.position);
             rectNode.instance = rect;
             node.components.push_back(rectNode);
         } else if (entity) {
