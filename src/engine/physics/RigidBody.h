@@ -35,8 +35,15 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Internal: the Box2D body (owned by the physics module).
+    // Internal: the Box2D body (owned by the physics module, cleared when it goes).
     void* nativeBody = nullptr;
+
+private:
+    friend class PhysicsModule;
+    // Pushes asked for while the body does not exist yet; applied when it is made.
+    Vec2 pendingImpulse_{0, 0};
+    float pendingAngularImpulse_ = 0;
+    float pendingTorque_ = 0;
 };
 
 }  // namespace engine
