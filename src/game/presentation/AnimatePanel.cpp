@@ -28,12 +28,11 @@ void AnimatePanel::OnEnable() {
 
     // The background fade opens the timeline; the group moves are joined to it.
     engine::Ref<engine::Image> bg = panelBg;
-    auto fade = engine::Tweens::DoFade(
-        [bg] { return bg ? bg->color : engine::Color::White(); },
-        [bg](engine::Color c) {
-            if (bg) bg->color = c;
-        },
-        kBackgroundAlpha, kFadeDuration);
+    auto fade = engine::Tweens::DoFade([bg] { return bg ? bg->color : engine::Color::White(); },
+                                       [bg](engine::Color c) {
+                                           if (bg) bg->color = c;
+                                       },
+                                       kBackgroundAlpha, kFadeDuration);
     fade->SetEase(engine::Ease::Linear);
     sequence->Append(fade);
 
@@ -48,17 +47,20 @@ void AnimatePanel::OnEnable() {
     }
 }
 
-void AnimatePanel::EnterGroup(engine::Sequence& sequence, const std::vector<engine::Ref<engine::Entity>>& group,
+void AnimatePanel::EnterGroup(engine::Sequence& sequence,
+                              const std::vector<engine::Ref<engine::Entity>>& group,
                               std::vector<engine::Vec3>& homes, engine::Vec3 offset) {
     if (homes.empty())
-        for (const auto& element : group) homes.push_back(element ? element->GetTransform().Position() : engine::Vec3(0));
+        for (const auto& element : group)
+            homes.push_back(element ? element->GetTransform().Position() : engine::Vec3(0));
     if (group.empty() || !group[0]) return;
 
     engine::Vec3 stacked = group[0]->GetTransform().Position() + offset;
     for (const auto& element : group)
         if (element) element->GetTransform().SetPosition(stacked);
     for (size_t i = 0; i < group.size() && i < homes.size(); ++i)
-        if (group[i]) sequence.Join(engine::Tweens::DoMove(group[i]->GetTransform(), homes[i], kMoveDuration));
+        if (group[i])
+            sequence.Join(engine::Tweens::DoMove(group[i]->GetTransform(), homes[i], kMoveDuration));
 }
 
 }  // namespace game

@@ -54,7 +54,8 @@ engine::Routine AnimateUi::RunAnimationRoutine() {
 
 void AnimateUi::ApplyAction(ActionAfterAnimationFinished action, const engine::Ref<engine::Entity>& target,
                             const engine::Ref<AnimateUi>& owner) {
-    if (action != ActionAfterAnimationFinished::EnableObject && action != ActionAfterAnimationFinished::DisableObject)
+    if (action != ActionAfterAnimationFinished::EnableObject &&
+        action != ActionAfterAnimationFinished::DisableObject)
         return;
     if (!target) {
         std::string where = owner ? " on '" + owner->GetEntity().Path() + "'" : std::string();
@@ -65,7 +66,9 @@ void AnimateUi::ApplyAction(ActionAfterAnimationFinished action, const engine::R
     target->SetActive(action == ActionAfterAnimationFinished::EnableObject);
 }
 
-void AnimateUi::RunAnimation() { StartRoutine(RunAnimationRoutine(), "RunAnimationRoutine"); }
+void AnimateUi::RunAnimation() {
+    StartRoutine(RunAnimationRoutine(), "RunAnimationRoutine");
+}
 
 void AnimateUi::OnEnable() {
     if (animationPlayType == AnimationPlayType::AutomaticallyOnObjectEnable) RunAnimation();

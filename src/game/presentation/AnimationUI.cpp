@@ -10,7 +10,9 @@ ENGINE_REGISTER_COMPONENT(AnimationUI) {
     t.Action("CloseAnimation", &AnimationUI::CloseAnimation);
 }
 
-void AnimationUI::CloseAnimation() { StartRoutine(ContinueRoutine(), "ContinueRoutine"); }
+void AnimationUI::CloseAnimation() {
+    StartRoutine(ContinueRoutine(), "ContinueRoutine");
+}
 
 engine::Routine AnimationUI::ContinueRoutine() {
     if (!animateUi) {

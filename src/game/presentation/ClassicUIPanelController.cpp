@@ -25,20 +25,32 @@ void Show(const engine::Ref<engine::Entity>& panel, bool shown) {
 }
 }  // namespace
 
-void ClassicUIPanelController::Start() { engine::Time::SetTimeScale(0); }
+void ClassicUIPanelController::Start() {
+    engine::Time::SetTimeScale(0);
+}
 
-void ClassicUIPanelController::PanelClassiqueAccueil() { engine::Time::SetTimeScale(0); }
+void ClassicUIPanelController::PanelClassiqueAccueil() {
+    engine::Time::SetTimeScale(0);
+}
 
 void ClassicUIPanelController::PanelClassiqueDeactivated() {
     Show(welcomePanelClassique, false);
     engine::Time::SetTimeScale(1);
 }
 
-void ClassicUIPanelController::releaseAnimation() { engine::Time::SetTimeScale(1); }
+void ClassicUIPanelController::releaseAnimation() {
+    engine::Time::SetTimeScale(1);
+}
 
-void ClassicUIPanelController::panelBackGround1() { Show(panelbackground1, true); }
-void ClassicUIPanelController::panelBackGround2() { Show(panelbackground2, true); }
-void ClassicUIPanelController::panelBackGround3() { Show(panelbackground3, true); }
+void ClassicUIPanelController::panelBackGround1() {
+    Show(panelbackground1, true);
+}
+void ClassicUIPanelController::panelBackGround2() {
+    Show(panelbackground2, true);
+}
+void ClassicUIPanelController::panelBackGround3() {
+    Show(panelbackground3, true);
+}
 
 void ClassicUIPanelController::panelBackGround4() {
     Show(panelbackground1, false);

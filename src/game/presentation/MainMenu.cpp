@@ -74,53 +74,139 @@ void MainMenu::Load(std::string_view sceneName) {
     GetWorld().LoadScene(sceneName);
 }
 
-void MainMenu::PlayGame() { Load(kPlayScene); }
-void MainMenu::Minuteur() { Load(kTimerScene); }
-void MainMenu::Missions() { Load(kMissionScene); }
-void MainMenu::IntroStory() { Load(kIntroStoryScene); }
+void MainMenu::PlayGame() {
+    Load(kPlayScene);
+}
+void MainMenu::Minuteur() {
+    Load(kTimerScene);
+}
+void MainMenu::Missions() {
+    Load(kMissionScene);
+}
+void MainMenu::IntroStory() {
+    Load(kIntroStoryScene);
+}
 
-void MainMenu::Level1() { Load(LevelSceneIndex(1, 1)); }
-void MainMenu::Level2() { Load(LevelSceneIndex(1, 2)); }
-void MainMenu::Level3() { Load(LevelSceneIndex(1, 3)); }
-void MainMenu::Level4() { Load(LevelSceneIndex(1, 4)); }
-void MainMenu::Level5() { Load(LevelSceneIndex(1, 5)); }
-void MainMenu::Level6() { Load(LevelSceneIndex(1, 6)); }
-void MainMenu::Level7() { Load(LevelSceneIndex(1, 7)); }
-void MainMenu::Level8() { Load(LevelSceneIndex(1, 8)); }
-void MainMenu::Level9() { Load(LevelSceneIndex(1, 9)); }
-void MainMenu::Level10() { Load(LevelSceneIndex(1, 10)); }
-void MainMenu::Level11() { Load(LevelSceneIndex(1, 11)); }
-void MainMenu::Level12() { Load(LevelSceneIndex(1, 12)); }
+void MainMenu::Level1() {
+    Load(LevelSceneIndex(1, 1));
+}
+void MainMenu::Level2() {
+    Load(LevelSceneIndex(1, 2));
+}
+void MainMenu::Level3() {
+    Load(LevelSceneIndex(1, 3));
+}
+void MainMenu::Level4() {
+    Load(LevelSceneIndex(1, 4));
+}
+void MainMenu::Level5() {
+    Load(LevelSceneIndex(1, 5));
+}
+void MainMenu::Level6() {
+    Load(LevelSceneIndex(1, 6));
+}
+void MainMenu::Level7() {
+    Load(LevelSceneIndex(1, 7));
+}
+void MainMenu::Level8() {
+    Load(LevelSceneIndex(1, 8));
+}
+void MainMenu::Level9() {
+    Load(LevelSceneIndex(1, 9));
+}
+void MainMenu::Level10() {
+    Load(LevelSceneIndex(1, 10));
+}
+void MainMenu::Level11() {
+    Load(LevelSceneIndex(1, 11));
+}
+void MainMenu::Level12() {
+    Load(LevelSceneIndex(1, 12));
+}
 
-void MainMenu::Level2_1() { Load(LevelSceneIndex(2, 1)); }
-void MainMenu::Level2_2() { Load(LevelSceneIndex(2, 2)); }
-void MainMenu::Level2_3() { Load(LevelSceneIndex(2, 3)); }
-void MainMenu::Level2_4() { Load(LevelSceneIndex(2, 4)); }
-void MainMenu::Level2_5() { Load(LevelSceneIndex(2, 5)); }
-void MainMenu::Level2_6() { Load(LevelSceneIndex(2, 6)); }
-void MainMenu::Level2_7() { Load(LevelSceneIndex(2, 7)); }
-void MainMenu::Level2_8() { Load(LevelSceneIndex(2, 8)); }
-void MainMenu::Level2_9() { Load(LevelSceneIndex(2, 9)); }
-void MainMenu::Level2_10() { Load(LevelSceneIndex(2, 10)); }
-void MainMenu::Level2_11() { Load(LevelSceneIndex(2, 11)); }
-void MainMenu::Level2_12() { Load(LevelSceneIndex(2, 12)); }
+void MainMenu::Level2_1() {
+    Load(LevelSceneIndex(2, 1));
+}
+void MainMenu::Level2_2() {
+    Load(LevelSceneIndex(2, 2));
+}
+void MainMenu::Level2_3() {
+    Load(LevelSceneIndex(2, 3));
+}
+void MainMenu::Level2_4() {
+    Load(LevelSceneIndex(2, 4));
+}
+void MainMenu::Level2_5() {
+    Load(LevelSceneIndex(2, 5));
+}
+void MainMenu::Level2_6() {
+    Load(LevelSceneIndex(2, 6));
+}
+void MainMenu::Level2_7() {
+    Load(LevelSceneIndex(2, 7));
+}
+void MainMenu::Level2_8() {
+    Load(LevelSceneIndex(2, 8));
+}
+void MainMenu::Level2_9() {
+    Load(LevelSceneIndex(2, 9));
+}
+void MainMenu::Level2_10() {
+    Load(LevelSceneIndex(2, 10));
+}
+void MainMenu::Level2_11() {
+    Load(LevelSceneIndex(2, 11));
+}
+void MainMenu::Level2_12() {
+    Load(LevelSceneIndex(2, 12));
+}
 
-void MainMenu::Level3_1() { Load(LevelSceneIndex(3, 1)); }
-void MainMenu::Level3_2() { Load(LevelSceneIndex(3, 2)); }
-void MainMenu::Level3_3() { Load(LevelSceneIndex(3, 3)); }
-void MainMenu::Level3_4() { Load(LevelSceneIndex(3, 4)); }
-void MainMenu::Level3_5() { Load(LevelSceneIndex(3, 5)); }
-void MainMenu::Level3_6() { Load(LevelSceneIndex(3, 6)); }
-void MainMenu::Level3_7() { Load(LevelSceneIndex(3, 7)); }
-void MainMenu::Level3_8() { Load(LevelSceneIndex(3, 8)); }
-void MainMenu::Level3_9() { Load(LevelSceneIndex(3, 9)); }
-void MainMenu::Level3_10() { Load(LevelSceneIndex(3, 10)); }
-void MainMenu::Level3_11() { Load(LevelSceneIndex(3, 11)); }
-void MainMenu::Level3_12() { Load(LevelSceneIndex(3, 12)); }
+void MainMenu::Level3_1() {
+    Load(LevelSceneIndex(3, 1));
+}
+void MainMenu::Level3_2() {
+    Load(LevelSceneIndex(3, 2));
+}
+void MainMenu::Level3_3() {
+    Load(LevelSceneIndex(3, 3));
+}
+void MainMenu::Level3_4() {
+    Load(LevelSceneIndex(3, 4));
+}
+void MainMenu::Level3_5() {
+    Load(LevelSceneIndex(3, 5));
+}
+void MainMenu::Level3_6() {
+    Load(LevelSceneIndex(3, 6));
+}
+void MainMenu::Level3_7() {
+    Load(LevelSceneIndex(3, 7));
+}
+void MainMenu::Level3_8() {
+    Load(LevelSceneIndex(3, 8));
+}
+void MainMenu::Level3_9() {
+    Load(LevelSceneIndex(3, 9));
+}
+void MainMenu::Level3_10() {
+    Load(LevelSceneIndex(3, 10));
+}
+void MainMenu::Level3_11() {
+    Load(LevelSceneIndex(3, 11));
+}
+void MainMenu::Level3_12() {
+    Load(LevelSceneIndex(3, 12));
+}
 
-void MainMenu::GoToSettingsMenu() { Load("SettingsMenu"); }
-void MainMenu::GoToMainMenu() { Load("MainMenu"); }
+void MainMenu::GoToSettingsMenu() {
+    Load("SettingsMenu");
+}
+void MainMenu::GoToMainMenu() {
+    Load("MainMenu");
+}
 
-void MainMenu::QuitGame() { engine::Application::Quit(); }
+void MainMenu::QuitGame() {
+    engine::Application::Quit();
+}
 
 }  // namespace game

@@ -10,7 +10,9 @@ ENGINE_REGISTER_COMPONENT(MissionUI) {
     t.Action("PanelStory", &MissionUI::PanelStory);
 }
 
-void MissionUI::Start() { PanelStory(); }
+void MissionUI::Start() {
+    PanelStory();
+}
 
 void MissionUI::PanelStory() {
     if (PanelHistoire) PanelHistoire->SetActive(false);

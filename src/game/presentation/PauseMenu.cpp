@@ -24,7 +24,9 @@ void PauseMenu::Resume() {
     engine::Time::SetTimeScale(1);
 }
 
-void PauseMenu::Continue() { StartRoutine(ContinueRoutine(), "ContinueRoutine"); }
+void PauseMenu::Continue() {
+    StartRoutine(ContinueRoutine(), "ContinueRoutine");
+}
 
 engine::Routine PauseMenu::ContinueRoutine() {
     // The window leaves through its animation alone (moves and after-action, as the scene sets
@@ -32,7 +34,8 @@ engine::Routine PauseMenu::ContinueRoutine() {
     if (animateUi)
         co_await animateUi->RunAnimationRoutine();
     else
-        engine::Log::Error("PauseMenu on '" + GetEntity().Path() + "' has no animateUi to close the window with");
+        engine::Log::Error("PauseMenu on '" + GetEntity().Path() +
+                           "' has no animateUi to close the window with");
     engine::Time::SetTimeScale(1);
 }
 

@@ -10,7 +10,9 @@ ENGINE_REGISTER_COMPONENT(UIPanelController) {
     t.Action("fenetre", &UIPanelController::fenetre);
 }
 
-void UIPanelController::Start() { engine::Time::SetTimeScale(0); }
+void UIPanelController::Start() {
+    engine::Time::SetTimeScale(0);
+}
 
 void UIPanelController::fenetre() {
     if (panelLevel) panelLevel->SetActive(false);

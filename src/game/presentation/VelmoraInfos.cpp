@@ -11,6 +11,8 @@ ENGINE_REGISTER_COMPONENT(VelmoraInfos) {
 }
 
 // The opener refuses (and logs) anything but an http or https address.
-void VelmoraInfos::Facebook() { engine::Application::OpenUrl(pageAddress); }
+void VelmoraInfos::Facebook() {
+    engine::Application::OpenUrl(pageAddress);
+}
 
 }  // namespace game

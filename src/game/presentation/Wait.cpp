@@ -6,9 +6,13 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(Wait) { t.Field("waitTime", &Wait::waitTime); }
+ENGINE_REGISTER_COMPONENT(Wait) {
+    t.Field("waitTime", &Wait::waitTime);
+}
 
-void Wait::Start() { StartRoutine(waitAsecond(), "waitAsecond"); }
+void Wait::Start() {
+    StartRoutine(waitAsecond(), "waitAsecond");
+}
 
 engine::Routine Wait::waitAsecond() {
     co_await engine::WaitSeconds{waitTime};

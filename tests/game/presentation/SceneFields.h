@@ -35,7 +35,8 @@ class ImmediateContext : public engine::LoadContext {
             if (accept(c.get())) return set(c.get());
         Error(path, "no matching component on " + entityPath);
     }
-    std::shared_ptr<const engine::Template> LoadTemplate(const std::string& path, const std::string&) override {
+    std::shared_ptr<const engine::Template> LoadTemplate(const std::string& path,
+                                                         const std::string&) override {
         Error(path, "templates are not used here");
         return nullptr;
     }

@@ -10,8 +10,8 @@
 #include "game/presentation/AnimatePanel.h"
 #include "game/presentation/AnimateUi.h"
 #include "game/presentation/AnimationUI.h"
-#include "support/TestWorld.h"
 #include "game/presentation/SceneFields.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 using game::AnimatePanel;
@@ -54,7 +54,10 @@ Json MoveOf(const std::string& element, Vec3 from, Vec3 to) {
 }
 
 Json HolderOf(float duration, bool simultaneous, Json moves) {
-    return {{"name", "step"}, {"duration", duration}, {"playSimultaneously", simultaneous}, {"animationData", moves}};
+    return {{"name", "step"},
+            {"duration", duration},
+            {"playSimultaneously", simultaneous},
+            {"animationData", moves}};
 }
 
 // A canvas with elements E0..En-1, an animation on "Anim" that shows "Target" afterwards, and a caller.
@@ -109,7 +112,8 @@ TEST(AnimateUi, HoldersPlayOnTheirTimelineOnRealTimeAndTheCallerResumesAFrameAft
             Json holders = Json::array();
             for (int i = 0; i < n; ++i) {
                 Json moves = Json::array();
-                if (!c.holders[i].empty) moves.push_back(MoveOf("E" + std::to_string(i), {0, 0, 0}, {100, 0, 0}));
+                if (!c.holders[i].empty)
+                    moves.push_back(MoveOf("E" + std::to_string(i), {0, 0, 0}, {100, 0, 0}));
                 holders.push_back(HolderOf(c.holders[i].duration, c.holders[i].simultaneous, moves));
             }
             return holders;
@@ -178,7 +182,9 @@ TEST(AnimateUi, EmptyAnimationWithDoNothingAndNoAffectedObjectStillFinishes) {
 }
 
 TEST(AnimateUi, DisablingAnyAnimationKillsEveryTweenAndEndsRunsWithTheirAction) {
-    SlideScene s(1, [] { return Json::array({HolderOf(2, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))}); });
+    SlideScene s(1, [] {
+        return Json::array({HolderOf(2, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))});
+    });
     Entity& other = s.tw->CreateEntity("Other");
     other.AddComponent<AnimateUi>().animationPlayType = game::AnimationPlayType::ManuallyCalledFromScript;
 
@@ -203,7 +209,9 @@ TEST(AnimateUi, DisablingAnyAnimationKillsEveryTweenAndEndsRunsWithTheirAction) 
 }
 
 TEST(AnimateUi, HidingItsObjectStopsItsOwnRunButNotACallersRun) {
-    auto oneMove = [] { return Json::array({HolderOf(2, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))}); };
+    auto oneMove = [] {
+        return Json::array({HolderOf(2, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))});
+    };
     {
         SCOPED_TRACE("own run");
         SlideScene s(1, oneMove);
@@ -227,7 +235,10 @@ TEST(AnimateUi, HidingItsObjectStopsItsOwnRunButNotACallersRun) {
 
 TEST(AnimateUi, PlaysByItselfOnEveryEnable) {
     SlideScene s(
-        1, [] { return Json::array({HolderOf(0.5f, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))}); },
+        1,
+        [] {
+            return Json::array({HolderOf(0.5f, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))});
+        },
         /*playType=*/0);
     EXPECT_EQ(s.X(0), 0);  // started when the scene woke
     s.tw.Step(3);
@@ -244,7 +255,10 @@ TEST(AnimateUi, PlaysByItselfOnEveryEnable) {
 
 TEST(AnimationUI, CloseAnimationPlaysTheAnimationAsItsOwnRun) {
     SlideScene s(
-        1, [] { return Json::array({HolderOf(0.5f, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))}); },
+        1,
+        [] {
+            return Json::array({HolderOf(0.5f, false, Json::array({MoveOf("E0", {0, 0, 0}, {100, 0, 0})}))});
+        },
         1, /*DisableObject=*/1);
     s.target->GetEntity().SetActive(true);
     AnimationUI* button = nullptr;
