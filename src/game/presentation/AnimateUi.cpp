@@ -40,12 +40,16 @@ std::shared_ptr<engine::Sequence> AnimateUi::BuildSequence() const {
 }
 
 engine::Routine AnimateUi::RunAnimationRoutine() {
-    // Everything the run needs is taken now: the run must not reach back into this component
+    return Run(engine::Ref<AnimateUi>(this));
+}
+
+engine::Routine AnimateUi::Run(engine::Ref<AnimateUi> self) {
+    if (!self) co_return;  // the animation went before the run was started
+    // Everything the run needs is taken now: the run must not reach back into the component
     // after a wait (a caller's run outlives a hidden or destroyed animation object).
-    const ActionAfterAnimationFinished action = actionAfterAnimationFinished;
-    const engine::Ref<engine::Entity> target = affectedObject;
-    const engine::Ref<AnimateUi> self(this);
-    std::shared_ptr<engine::Sequence> sequence = BuildSequence();
+    const ActionAfterAnimationFinished action = self->actionAfterAnimationFinished;
+    const engine::Ref<engine::Entity> target = self->affectedObject;
+    std::shared_ptr<engine::Sequence> sequence = self->BuildSequence();
 
     co_await sequence->WaitForCompletion();  // also ends when the sequence is killed
     ApplyAction(action, target, self);

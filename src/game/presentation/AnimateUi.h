@@ -41,6 +41,7 @@ class AnimateUi : public engine::Component {
     void OnDisable() override;
 
   private:
+    static engine::Routine Run(engine::Ref<AnimateUi> self);
     static void ApplyAction(ActionAfterAnimationFinished action, const engine::Ref<engine::Entity>& target,
                             const engine::Ref<AnimateUi>& owner);
 };
