@@ -67,6 +67,10 @@ void ForEachComponent(Entity& e, Fn fn) {
 
 }  // namespace
 
+UiInput::UiInput(World& world) : world_(world) {
+    Input::ScreenPositionOf = [](Entity& e) { return ScreenPositionOf(e); };
+}
+
 Graphic* UiInput::GraphicAt(World& world, Vec2 screenPixels) {
     return GraphicAtCanvasPoint(world, Canvas::ScreenToCanvas(screenPixels));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The interface's frame work, as one engine module:
-// - BeginFrame (after the input module: Order() 100): routes the pointer of engine::Input to
-//   the interface. On a press, the topmost element under the pointer is found: the root canvas
-//   with the highest sortOrder first (between equal ones, the later made), and within it the
+// - BeginFrame (Order() 200: after the input module and the window's events): routes the
+//   pointer of engine::Input to the interface. On a press, the topmost element under the pointer is found:
+//   the root canvas with the highest sortOrder first (between equal ones, the later made), and within it the
 //   last in drawing order (depth first, children after their parent, later siblings on top)
 //   among active, enabled Graphics with raycastTarget. The element pressed is the nearest
 //   Selectable at or above that graphic (else the graphic's own entity); its components get
@@ -27,10 +27,11 @@ class UiInput : public Module {
   public:
     static constexpr float DragThreshold = 10;  // reference pixels
 
-    explicit UiInput(World& world) : world_(world) {}
+    // Also answers Input::ScreenPositionOf for the scripted "click PATH".
+    explicit UiInput(World& world);
     void BeginFrame() override;
     void Animate(float scaledDelta, float realDelta) override;
-    int Order() const override { return 100; }
+    int Order() const override { return 200; }
 
     // Where an interface element is drawn: the centre of its rectangle in screen pixels
     // (bottom-left origin), or nothing when it is inactive or not on a canvas. Used by the

@@ -18,7 +18,6 @@ class ScriptedPointer : public engine::Module {
   public:
     std::deque<std::function<void()>> frames;
     void BeginFrame() override {
-        engine::Input::BeginFrame();
         if (frames.empty()) return;
         auto f = std::move(frames.front());
         frames.pop_front();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +263,32 @@ TEST(UiRegistry, ComponentsExposeTheirFieldsAndActions) {
         for (auto* f : c.fields) EXPECT_NE(t->FindField(f), nullptr) << c.type << "." << f;
         for (auto* a : c.actions) EXPECT_NE(t->FindAction(a), nullptr) << c.type << "." << a;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptedClick, ClickPathPressesTheElementWhereItIsDrawn) {
+    auto script =
+        std::filesystem::temp_directory_path() / ("ui-click-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "# press the corner button, then the centred one\n0.05 click Canvas/Corner\n0.2 "
+                             "click Canvas/Middle\n";
+    Options options;
+    options.inputFile = script.string();
+    TestWorld tw(options);
+    ui_test::UiScene ui(tw);
+    std::vector<std::string> clicks;
+    Input::SetScreenSize(1280, 720);  // drawn at 2/3 scale: the script still finds them
+    ui.Load([&](World&) {
+        for (auto [name, centre] : {std::pair{"Corner", Vec2(1800, 1000)}, {"Middle", Vec2(960, 540)}}) {
+            auto& b = ui.Element(name, centre, {100, 100}).AddComponent<Button>();
+            b.onClick.AddListener([&clicks, n = std::string(name)] { clicks.push_back(n); });
+        }
+    });
+    tw.StepSeconds(0.5);
+    std::filesystem::remove(script);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Corner", "Middle"}));
 }
 
 }  // namespace
