@@ -33,14 +33,12 @@ class AnimateUi : public engine::Component {
     // Starts a run owned by this component and returns at once.
     void RunAnimation();
 
-    // Builds a run's sequence (placing every element at its start position) and registers it,
-    // running on real time. Exposed for the run and for tests of its timeline.
-    std::shared_ptr<engine::Sequence> BuildSequence() const;
-
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    // Builds a run's sequence (placing every element at its start position) on real time.
+    std::shared_ptr<engine::Sequence> BuildSequence() const;
     static engine::Routine Run(engine::Ref<AnimateUi> self);
     static void ApplyAction(ActionAfterAnimationFinished action, const engine::Ref<engine::Entity>& target,
                             const engine::Ref<AnimateUi>& owner);
