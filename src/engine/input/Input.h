@@ -1,6 +1,8 @@
 #pragma once
 // Input state of the current frame: fed by SDL events in a window, or by the scripted input
 // file (--input) in headless runs, with the same state either way.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Entity;
 
 enum class RuntimePlatform { Desktop = 0, Android = 1, IPhone = 2 };
 
@@ -30,6 +34,9 @@ public:
     static int ScreenHeight();
 
     // --- Feeding (window events, scripted input, tests). Edges last one frame.
+    // The input module clears the edges first thing in a frame (its Order is InputModuleOrder);
+    // a module feeding window events must run after it in BeginFrame (a higher Order).
+    static constexpr int InputModuleOrder = -100;
     static void BeginFrame();  // clears the edges of the previous frame
     static void PointerDown(const Vec2& pixels);
     static void PointerMove(const Vec2& pixels);
@@ -37,7 +44,12 @@ public:
     static void KeyDown(std::string_view key);
     static void SetTouches(std::vector<Vec2> touches);
     static void SetScreenSize(int width, int height);
+    // Back to a fresh run: nothing pressed, Desktop, 1920 x 1080 (the hook below is kept).
     static void Reset();
+
+    // Where an entity is on the screen, in pixels (the interface sets this; used by the
+    // scripted "click PATH"). Unset or empty: a world entity is projected by the main camera.
+    static inline std::function<std::optional<Vec2>(Entity&)> ScreenPositionOf;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+enum class ColliderShape { Box, Circle };
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -22,18 +24,22 @@ public:
     Entity& Owner() const { return GetEntity(); }
     const std::string& Tag() const { return GetEntity().Tag(); }
 
-    // Internal: the Box2D fixture (owned by the physics module).
+    virtual ColliderShape Shape() const = 0;
+
+    // Internal: the Box2D fixture (owned by the physics module, cleared when it goes).
     void* nativeFixture = nullptr;
 };
 
 class BoxCollider : public Collider {
 public:
     Vec2 size{1, 1};
+    ColliderShape Shape() const override { return ColliderShape::Box; }
 };
 
 class CircleCollider : public Collider {
 public:
     float radius = 0.5f;
+    ColliderShape Shape() const override { return ColliderShape::Circle; }
 };
 
 }  // namespace engine

@@ -20,8 +20,8 @@ public:
     bool freezeRotation = false;
 
     void AddForceImpulse(const Vec2& impulse);  // linear impulse at the centre of mass
-    void AddTorqueImpulse(float impulse);        // angular impulse
-    void AddTorque(float torque);                // continuous: applied for the next step only
+    void AddTorqueImpulse(float impulse);       // angular impulse
+    void AddTorque(float torque);               // continuous: applied for the next step only
     Vec2 Velocity() const;
     void SetVelocity(const Vec2& v);
     float AngularVelocity() const;
@@ -35,8 +35,15 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Internal: the Box2D body (owned by the physics module).
+    // Internal: the Box2D body (owned by the physics module, cleared when it goes).
     void* nativeBody = nullptr;
+
+private:
+    friend class PhysicsModule;
+    // Pushes asked for while the body does not exist yet; applied when it is made.
+    Vec2 pendingImpulse_{0, 0};
+    float pendingAngularImpulse_ = 0;
+    float pendingTorque_ = 0;
 };
 
 }  // namespace engine

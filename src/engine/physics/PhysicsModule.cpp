@@ -1,0 +1,482 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Event.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+namespace {
+// Box2D cannot build a shape without area; a collider scaled to nothing stays a speck.
+constexpr float MinHalfExtent = 0.001f;
+constexpr float DegToRad = 3.14159265358979f / 180.0f;
+constexpr float RadToDeg = 180.0f / 3.14159265358979f;
+
+b2Vec2 ToB2(const Vec2& v) {
+    return {v.x, v.y};
+}
+float AngleOf(const Quat& q) {
+    return EulerZ(q) * DegToRad;
+}
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+template <class Rec>
+void SwapRemove(std::vector<std::unique_ptr<Rec>>& v, Rec* rec) {
+    size_t i = rec->index;
+    if (i + 1 != v.size()) {
+        std::swap(v[i], v.back());
+        v[i]->index = i;
+    }
+    v.pop_back();
+}
+
+[[maybe_unused]] const bool registered = [] {
+    RegisterModule([](World& w) { return std::make_unique<PhysicsModule>(w); });
+    return true;
+}();
+}  // namespace
+
+PhysicsModule::PhysicsModule(World& world) : owner_(world) {
+    Vec2 g = Physics::Gravity();
+    world_ = std::make_unique<b2World>(b2Vec2(g.x, g.y));
+    world_->SetContactListener(&listener_);
+    world_->SetContactFilter(&filter_);
+    // Sleeping bodies would miss the begin of a contact with a collider placed over them.
+    world_->SetAllowSleeping(false);
+}
+
+PhysicsModule::~PhysicsModule() {
+    // Components that are still alive lose their handles before the Box2D objects go.
+    for (auto& c : colliders_)
+        if (Collider* col = c->collider.Get()) col->nativeFixture = nullptr;
+    for (auto& b : bodies_)
+        if (RigidBody* rb = b->rb.Get()) rb->nativeBody = nullptr;
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+}
+
+void PhysicsModule::SetGravity(const Vec2& g) {
+    world_->SetGravity(ToB2(g));
+}
+
+// --- Records
+
+PhysicsModule::BodyRec* PhysicsModule::FindBody(const RigidBody& rb) const {
+    auto it = bodyOf_.find(&rb);
+    return it != bodyOf_.end() && it->second->rb.Get() == &rb ? it->second : nullptr;
+}
+
+PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const {
+    auto it = colliderOf_.find(&c);
+    return it != colliderOf_.end() && it->second->collider.Get() == &c ? it->second : nullptr;
+}
+
+PhysicsModule::BodyRec* PhysicsModule::BodyAbove(const Entity& e) const {
+    for (const Entity* n = &e; n; n = n->Parent())
+        for (RigidBody* rb : n->GetComponents<RigidBody>())
+            if (BodyRec* rec = FindBody(*rb)) return rec;
+    return nullptr;
+}
+
+PhysicsModule::BodyRec* PhysicsModule::MakeBody(Entity& entity, RigidBody* rb) {
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = Ref<RigidBody>(rb);
+    rec->entity = Ref<Entity>(&entity);
+    rec->implicit = rb == nullptr;
+    rec->key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(&entity);
+    const Transform& t = entity.GetTransform();
+    Vec3 p = t.Position();
+    b2BodyDef def;
+    def.type = rb ? ToB2(rb->bodyType) : b2_staticBody;
+    def.position.Set(p.x, p.y);
+    def.angle = AngleOf(t.Rotation());
+    rec->body = world_->CreateBody(&def);
+    rec->lastPos = {p.x, p.y};
+    rec->lastRot = t.Rotation();
+    rec->index = bodies_.size();
+    BodyRec* raw = rec.get();
+    bodies_.push_back(std::move(rec));
+    if (rb) {
+        bodyOf_[rb] = raw;
+        rb->nativeBody = raw->body;
+        ApplyBodyFields(*raw, true);
+    } else {
+        staticBodies_[&entity] = raw;
+    }
+    return raw;
+}
+
+void PhysicsModule::DestroyBody(BodyRec* rec) {
+    // Its colliders wait for another body (picked at the next step).
+    for (auto& c : colliders_)
+        if (c->owner == rec) {
+            if (Collider* col = c->collider.Get()) col->nativeFixture = nullptr;
+            c->fixture = nullptr;
+            c->owner = nullptr;
+        }
+    world_->DestroyBody(rec->body);
+    if (RigidBody* rb = rec->rb.Get()) rb->nativeBody = nullptr;
+    if (rec->implicit) {
+        auto it = staticBodies_.find(static_cast<const Entity*>(rec->key));
+        if (it != staticBodies_.end() && it->second == rec) staticBodies_.erase(it);
+    } else {
+        auto it = bodyOf_.find(static_cast<const RigidBody*>(rec->key));
+        if (it != bodyOf_.end() && it->second == rec) bodyOf_.erase(it);
+    }
+    SwapRemove(bodies_, rec);
+}
+
+PhysicsModule::BodyRec* PhysicsModule::ResolveBody(Collider& c) {
+    Entity& e = c.GetEntity();
+    if (BodyRec* rec = BodyAbove(e)) return rec;
+    if (auto it = staticBodies_.find(&e); it != staticBodies_.end()) {
+        if (it->second->entity.Get() == &e) return it->second;
+        DestroyBody(it->second);  // a dead entity's body at a reused address
+    }
+    return MakeBody(e, nullptr);
+}
+
+// --- Bodies
+
+void PhysicsModule::AddBody(RigidBody& rb) {
+    if (FindBody(rb)) return;
+    if (auto it = bodyOf_.find(&rb); it != bodyOf_.end()) DestroyBody(it->second);
+    BodyRec* rec = MakeBody(rb.GetEntity(), &rb);
+    // Colliders on this entity and below now belong to this body.
+    std::vector<Collider*> found;
+    rb.GetEntity().CollectComponentsInChildren<Collider>(found);
+    for (Collider* c : found) {
+        ColliderRec* cr = FindCollider(*c);
+        if (!cr || cr->owner == rec) continue;
+        if (BodyAbove(c->GetEntity()) != rec) continue;
+        Detach(cr);
+        Attach(cr);
+    }
+    ApplyMass(*rec);
+    ApplyPending(*rec);
+}
+
+void PhysicsModule::RemoveBody(RigidBody& rb) {
+    // Its colliders that stay join another body at the next step (so none is made for
+    // colliders about to go with their entity).
+    if (BodyRec* rec = FindBody(rb)) DestroyBody(rec);
+}
+
+void PhysicsModule::MoveBody(RigidBody& rb, const Vec2& position) {
+    Transform& t = rb.GetTransform();
+    Vec3 p = t.Position();
+    t.SetPosition({position.x, position.y, p.z});
+    if (BodyRec* rec = FindBody(rb)) {
+        rec->body->SetTransform(ToB2(position), rec->body->GetAngle());
+        rec->body->SetAwake(true);
+        Vec3 now = t.Position();
+        rec->lastPos = {now.x, now.y};
+        rec->lastRot = t.Rotation();
+    }
+}
+
+void PhysicsModule::ApplyBodyFields(BodyRec& rec, bool force) {
+    RigidBody* rb = rec.rb.Get();
+    if (!rb) return;
+    b2Body& b = *rec.body;
+    bool massChanged = force;
+    if (force || rb->bodyType != rec.type) {
+        rec.type = rb->bodyType;
+        if (b.GetType() != ToB2(rb->bodyType)) b.SetType(ToB2(rb->bodyType));
+        massChanged = true;
+    }
+    if (force || rb->freezeRotation != rec.freezeRotation) {
+        rec.freezeRotation = rb->freezeRotation;
+        b.SetFixedRotation(rb->freezeRotation);
+        massChanged = true;
+    }
+    if (rb->mass != rec.mass) massChanged = true;
+    b.SetGravityScale(rb->gravityScale);
+    b.SetLinearDamping(rb->linearDamping);
+    b.SetAngularDamping(rb->angularDamping);
+    if (massChanged) ApplyMass(rec);
+}
+
+void PhysicsModule::ApplyMass(BodyRec& rec) {
+    RigidBody* rb = rec.rb.Get();
+    if (!rb) return;
+    rec.mass = rb->mass;
+    b2Body& b = *rec.body;
+    if (b.GetType() != b2_dynamicBody) return;
+    // The mass is the designer's; the colliders only say how it is spread.
+    b.ResetMassData();
+    float m0 = b.GetMass();
+    b2MassData md;
+    md.mass = std::max(rb->mass, 1e-4f);
+    md.center = b.GetLocalCenter();
+    md.I = m0 > 0 ? b.GetInertia() * (md.mass / m0) : 0;
+    b.SetMassData(&md);
+}
+
+void PhysicsModule::ApplyPending(BodyRec& rec) {
+    RigidBody* rb = rec.rb.Get();
+    if (!rb) return;
+    b2Body& b = *rec.body;
+    if (rb->pendingImpulse_ != Vec2(0, 0)) b.ApplyLinearImpulseToCenter(ToB2(rb->pendingImpulse_), true);
+    if (rb->pendingAngularImpulse_ != 0) b.ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
+    if (rb->pendingTorque_ != 0) b.ApplyTorque(rb->pendingTorque_, true);
+    rb->pendingImpulse_ = {0, 0};
+    rb->pendingAngularImpulse_ = rb->pendingTorque_ = 0;
+}
+
+// --- Colliders
+
+void PhysicsModule::AddCollider(Collider& c) {
+    ColliderRec* rec = FindCollider(c);
+    if (!rec) {
+        if (auto it = colliderOf_.find(&c); it != colliderOf_.end()) DropCollider(it->second);
+        auto made = std::make_unique<ColliderRec>();
+        made->collider = Ref<Collider>(&c);
+        made->key = &c;
+        made->index = colliders_.size();
+        rec = made.get();
+        colliders_.push_back(std::move(made));
+        colliderOf_[&c] = rec;
+    }
+    if (!rec->fixture) Attach(rec);
+}
+
+void PhysicsModule::RemoveCollider(Collider& c) {
+    if (ColliderRec* rec = FindCollider(c)) DropCollider(rec);
+}
+
+void PhysicsModule::DropCollider(ColliderRec* rec) {
+    Detach(rec);
+    if (auto it = colliderOf_.find(rec->key); it != colliderOf_.end() && it->second == rec)
+        colliderOf_.erase(it);
+    SwapRemove(colliders_, rec);
+}
+
+void PhysicsModule::Attach(ColliderRec* rec) {
+    Collider* c = rec->collider.Get();
+    if (!c || rec->fixture) return;
+    rec->owner = ResolveBody(*c);
+    BuildFixture(*rec);
+    ++rec->owner->fixtures;
+    ApplyMass(*rec->owner);
+}
+
+void PhysicsModule::Detach(ColliderRec* rec) {
+    if (!rec->fixture) return;
+    BodyRec* owner = rec->owner;
+    owner->body->DestroyFixture(rec->fixture);
+    if (Collider* c = rec->collider.Get()) c->nativeFixture = nullptr;
+    rec->fixture = nullptr;
+    rec->owner = nullptr;
+    if (--owner->fixtures <= 0 && owner->implicit)
+        DestroyBody(owner);
+    else
+        ApplyMass(*owner);
+}
+
+bool PhysicsModule::ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const {
+    const Collider& c = *rec.collider.Get();
+    const Entity& ce = c.GetEntity();
+    const Transform& ct = ce.GetTransform();
+    Vec3 s = ct.LossyScale();
+    Vec2 abs(std::fabs(s.x), std::fabs(s.y));
+    const Entity* be = rec.owner ? rec.owner->entity.Get() : nullptr;
+    if (!be || be == &ce) {
+        center = c.offset * Vec2(s.x, s.y);
+        angle = 0;
+    } else {
+        // A collider below its body's entity: its placement in the body's frame.
+        const Transform& bt = be->GetTransform();
+        Vec3 local = glm::inverse(bt.Rotation()) * (ct.TransformPoint(Vec3(c.offset, 0)) - bt.Position());
+        center = {local.x, local.y};
+        angle = AngleOf(ct.Rotation()) - AngleOf(bt.Rotation());
+    }
+    if (c.Shape() == ColliderShape::Box) {
+        Vec2 size = static_cast<const BoxCollider&>(c).size;
+        half = {std::max(0.5f * std::fabs(size.x) * abs.x, MinHalfExtent),
+                std::max(0.5f * std::fabs(size.y) * abs.y, MinHalfExtent)};
+    } else {
+        float r = std::fabs(static_cast<const CircleCollider&>(c).radius) * std::max(abs.x, abs.y);
+        half = {std::max(r, MinHalfExtent), std::max(r, MinHalfExtent)};
+    }
+    return center != rec.center || half != rec.half || angle != rec.angle || c.isTrigger != rec.trigger;
+}
+
+void PhysicsModule::ApplyShape(ColliderRec& rec, b2Shape& shape) const {
+    if (shape.GetType() == b2Shape::e_polygon) {
+        static_cast<b2PolygonShape&>(shape).SetAsBox(rec.half.x, rec.half.y, ToB2(rec.center), rec.angle);
+    } else {
+        auto& circle = static_cast<b2CircleShape&>(shape);
+        circle.m_p = ToB2(rec.center);
+        circle.m_radius = rec.half.x;
+    }
+}
+
+void PhysicsModule::BuildFixture(ColliderRec& rec) {
+    Collider& c = *rec.collider.Get();
+    ComputeShape(rec, rec.center, rec.half, rec.angle);
+    rec.trigger = c.isTrigger;
+    rec.layer = c.GetEntity().Layer();
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2Shape* shape = &circle;
+    if (c.Shape() == ColliderShape::Box) shape = &box;
+    ApplyShape(rec, *shape);
+    b2FixtureDef def;
+    def.shape = shape;
+    def.density = 1;
+    def.friction = 0.4f;
+    def.restitution = 0;
+    def.isSensor = rec.trigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+    rec.fixture = rec.owner->body->CreateFixture(&def);
+    c.nativeFixture = rec.fixture;
+}
+
+// --- The step
+
+void PhysicsModule::SyncBeforeStep() {
+    // Records whose component or entity went without telling us.
+    for (size_t i = colliders_.size(); i-- > 0;)
+        if (!colliders_[i]->collider) DropCollider(colliders_[i].get());
+    for (size_t i = bodies_.size(); i-- > 0;) {
+        BodyRec* b = bodies_[i].get();
+        if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
+    }
+    // Colliders whose body went: they join the next one up (or a static body of their own).
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec* rec = colliders_[i].get();
+        if (!rec->fixture && rec->collider->IsActiveAndEnabled()) Attach(rec);
+    }
+    for (auto& b : bodies_) {
+        ApplyBodyFields(*b, false);
+        Entity* e = b->entity.Get();
+        if (!e) continue;
+        const Transform& t = e->GetTransform();
+        Vec3 p = t.Position();
+        Quat q = t.Rotation();
+        if (Vec2(p.x, p.y) != b->lastPos || q != b->lastRot) {
+            // Moved by the game (or its parent moved): the body follows.
+            b->body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
+            b->body->SetAwake(true);
+            b->lastPos = {p.x, p.y};
+            b->lastRot = q;
+        }
+    }
+    for (auto& rec : colliders_) {
+        if (!rec->fixture) continue;
+        Collider& c = *rec->collider;
+        if (int layer = c.GetEntity().Layer(); layer != rec->layer || refilter_) {
+            rec->layer = layer;
+            rec->fixture->Refilter();
+        }
+        Vec2 center, half;
+        float angle = 0;
+        if (!ComputeShape(*rec, center, half, angle)) continue;
+        rec->center = center, rec->half = half, rec->angle = angle;
+        rec->trigger = c.isTrigger;
+        ApplyShape(*rec, *rec->fixture->GetShape());
+        rec->fixture->SetSensor(rec->trigger);
+        b2Body& body = *rec->owner->body;
+        if (body.GetType() == b2_staticBody)
+            body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the broad phase
+        else
+            body.SetAwake(true);
+        ApplyMass(*rec->owner);
+    }
+    refilter_ = false;
+    for (auto& b : bodies_) {
+        b->stepStart = b->body->GetPosition();
+        b->stepStartAngle = b->body->GetAngle();
+    }
+}
+
+void PhysicsModule::WriteBack() {
+    for (auto& b : bodies_) {
+        if (b->implicit || b->body->GetType() == b2_staticBody) continue;
+        Entity* e = b->entity.Get();
+        if (!e) continue;
+        Transform& t = e->GetTransform();
+        b2Vec2 p = b->body->GetPosition();
+        float a = b->body->GetAngle();
+        if (p != b->stepStart) t.SetPosition({p.x, p.y, t.Position().z});
+        if (a != b->stepStartAngle) t.SetRotation(RotationZ(a * RadToDeg));
+        Vec3 now = t.Position();
+        b->lastPos = {now.x, now.y};
+        b->lastRot = t.Rotation();
+    }
+}
+
+void PhysicsModule::Deliver() {
+    auto queue = std::move(pending_);
+    pending_.clear();
+    auto deliver = [](const Ref<Collider>& self, const Ref<Collider>& other, bool trigger) {
+        // Components are only freed at the end of the frame, so while `self` lives its
+        // entity's list does too (a callback may add to it).
+        for (size_t i = 0;; ++i) {
+            Collider* s = self.Get();
+            Collider* o = other.Get();
+            if (!s || !o) return;
+            auto& components = s->GetEntity().Components();
+            if (i >= components.size()) return;
+            Component* c = components[i].get();
+            if (!c->IsActiveAndEnabled()) continue;
+            if (trigger)
+                Guarded("OnTriggerEnter", [&] { c->OnTriggerEnter(*o); });
+            else
+                Guarded("OnCollisionEnter", [&] { c->OnCollisionEnter(*o); });
+        }
+    };
+    for (auto& pc : queue) {
+        deliver(pc.a, pc.b, pc.trigger);
+        deliver(pc.b, pc.a, pc.trigger);
+    }
+}
+
+void PhysicsModule::FixedStep(float step) {
+    SyncBeforeStep();
+    world_->Step(step, 8, 3);
+    WriteBack();
+    Deliver();
+}
+
+void PhysicsModule::SceneUnloaded() {
+    pending_.clear();
+    for (size_t i = colliders_.size(); i-- > 0;)
+        if (!colliders_[i]->collider) DropCollider(colliders_[i].get());
+    for (size_t i = bodies_.size(); i-- > 0;) {
+        BodyRec* b = bodies_[i].get();
+        if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
+    }
+}
+
+void PhysicsModule::Listener::BeginContact(b2Contact* contact) {
+    auto* a = reinterpret_cast<ColliderRec*>(contact->GetFixtureA()->GetUserData().pointer);
+    auto* b = reinterpret_cast<ColliderRec*>(contact->GetFixtureB()->GetUserData().pointer);
+    if (!a || !b) return;
+    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    module_.pending_.push_back({a->collider, b->collider, trigger});
+}
+
+bool PhysicsModule::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    auto* a = reinterpret_cast<ColliderRec*>(fa->GetUserData().pointer);
+    auto* b = reinterpret_cast<ColliderRec*>(fb->GetUserData().pointer);
+    if (!a || !b) return true;
+    return Physics::LayersCollide(a->layer, b->layer);
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/ui/UiInput.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+const bool registered = (RegisterModule([](World& w) { return std::make_unique<UiInput>(w); }), true);
+
+// Root canvases from the one drawn last (on top) to the one drawn first.
+std::vector<Canvas*> CanvasesTopFirst(World& world) {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->IsRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::reverse(roots.begin(), roots.end());
+    return roots;
+}
+
+void LastHit(Entity& e, Vec2 p, Graphic*& hit) {
+    if (!e.ActiveSelf()) return;
+    if (auto* rect = e.GetComponent<UiRect>()) {
+        for (Graphic* g : e.GetComponents<Graphic>())
+            if (g->Enabled() && g->raycastTarget && rect->ContainsCanvasPoint(p)) hit = g;
+    }
+    for (Entity* child : e.Children()) LastHit(*child, p, hit);
+}
+
+Graphic* GraphicAtCanvasPoint(World& world, Vec2 p) {
+    for (Canvas* c : CanvasesTopFirst(world)) {
+        Graphic* hit = nullptr;
+        LastHit(c->GetEntity(), p, hit);
+        if (hit) return hit;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* NearestUp(Entity* e) {
+    for (; e; e = e->Parent())
+        if (auto* t = e->GetComponent<T>(); t && t->IsActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+Selectable* SelectableAt(World& world, Vec2 p) {
+    Graphic* g = GraphicAtCanvasPoint(world, p);
+    return g ? NearestUp<Selectable>(&g->GetEntity()) : nullptr;
+}
+
+// Calls a pointer hook on each component of an entity (a snapshot: hooks may add or remove).
+template <class Fn>
+void ForEachComponent(Entity& e, Fn fn) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : e.Components()) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) Guarded("pointer handler", [&] { fn(*c); });
+}
+
+}  // namespace
+
+UiInput::UiInput(World& world) : world_(world) {
+    Input::ScreenPositionOf = [](Entity& e) { return ScreenPositionOf(e); };
+}
+
+Graphic* UiInput::GraphicAt(World& world, Vec2 screenPixels) {
+    return GraphicAtCanvasPoint(world, Canvas::ScreenToCanvas(screenPixels));
+}
+
+std::optional<Vec2> UiInput::ScreenPositionOf(const Entity& entity) {
+    if (!entity.ActiveInHierarchy()) return std::nullopt;
+    auto* rect = entity.GetComponent<UiRect>();
+    if (!rect || !rect->RootCanvas()) return std::nullopt;
+    Vec2 min, size;
+    rect->CanvasRect(min, size);
+    return Canvas::CanvasToScreen(min + size * 0.5f);
+}
+
+void UiInput::LayoutAll(World& world) {
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
+    for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
+    for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
+}
+
+void UiInput::BeginFrame() {
+    for (Canvas* c : world_.FindObjectsOfType<Canvas>()) c->Relayout();
+    Vec2 p = Canvas::ScreenToCanvas(Input::MousePosition());
+    if (Input::GetMouseButtonDown(0))
+        Press(p);
+    else if (Input::GetMouseButton(0) && pressed_)
+        Hold(p);
+    if (Input::GetMouseButtonUp(0)) Release(p);
+    UpdateHover(p);
+}
+
+void UiInput::Animate(float, float) {
+    LayoutAll(world_);
+}
+
+void UiInput::Press(Vec2 p) {
+    pressPoint_ = lastPoint_ = p;
+    dragging_ = false;
+    Graphic* g = GraphicAtCanvasPoint(world_, p);
+    pressed_.Reset();
+    pressedSelectable_.Reset();
+    pressedScroll_.Reset();
+    if (!g) return;
+    Selectable* s = NearestUp<Selectable>(&g->GetEntity());
+    pressed_ = s ? &s->GetEntity() : &g->GetEntity();
+    pressedSelectable_ = s;
+    if (!dynamic_cast<Slider*>(s)) pressedScroll_ = NearestUp<ScrollRect>(&g->GetEntity());
+    ForEachComponent(*pressed_, [](Component& c) { c.OnPointerDown(); });
+    if (Selectable* sel = pressedSelectable_.Get(); sel && sel->interactable) {
+        sel->SetPointerState(true, true);
+        Guarded("pointer press", [&] { sel->PointerPressed(p); });
+    }
+}
+
+void UiInput::Hold(Vec2 p) {
+    Selectable* sel = pressedSelectable_.Get();
+    if (ScrollRect* scroll = pressedScroll_.Get()) {
+        if (!dragging_ && glm::length(p - pressPoint_) > DragThreshold) {
+            dragging_ = true;  // the scroll view takes the press over: no click at the release
+            if (sel) sel->SetPointerState(false, false);
+        }
+        if (dragging_) scroll->DragBy(p - lastPoint_);
+    } else if (sel && sel->interactable) {
+        Guarded("pointer drag", [&] { sel->PointerDragged(p); });
+    }
+    lastPoint_ = p;
+}
+
+void UiInput::Release(Vec2 p) {
+    if (Entity* e = pressed_.Get()) ForEachComponent(*e, [](Component& c) { c.OnPointerUp(); });
+    Selectable* sel = pressedSelectable_.Get();
+    if (sel) {
+        sel->SetPointerState(false, false);
+        if (!dragging_ && sel->IsActiveAndEnabled() && sel->interactable && SelectableAt(world_, p) == sel)
+            Guarded("click", [&] { sel->PointerClicked(); });
+    }
+    pressed_.Reset();
+    pressedSelectable_.Reset();
+    pressedScroll_.Reset();
+    dragging_ = false;
+}
+
+void UiInput::UpdateHover(Vec2 p) {
+    Selectable* now = SelectableAt(world_, p);
+    Selectable* before = hovered_.Get();
+    bool held = pressedSelectable_.Get() != nullptr && !dragging_;
+    if (before && before != now) before->SetPointerState(false, before == pressedSelectable_.Get() && held);
+    if (now) now->SetPointerState(true, now == pressedSelectable_.Get() && held);
+    hovered_ = now;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The interface's frame work, as one engine module:
+// - BeginFrame (Order() 200: after the input module and the window's events): routes the
+//   pointer of engine::Input to the interface. On a press, the topmost element under the pointer is found:
+//   the root canvas with the highest sortOrder first (between equal ones, the later made), and within it the
+//   last in drawing order (depth first, children after their parent, later siblings on top)
+//   among active, enabled Graphics with raycastTarget. The element pressed is the nearest
+//   Selectable at or above that graphic (else the graphic's own entity); its components get
+//   OnPointerDown, and OnPointerUp at the release. A release over the same Selectable clicks
+//   it (a Button's Click, a Toggle's flip); a Slider follows the pointer while held; a press
+//   inside a ScrollRect that moves more than DragThreshold drags the scroll view instead.
+// - Animate (after tweens and animations): keeps root canvases fitted to the screen, then
+//   applies layout groups and scroll view positions, so what is drawn is laid out.
+#include <optional>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Graphic;
+class Selectable;
+class ScrollRect;
+
+class UiInput : public Module {
+  public:
+    static constexpr float DragThreshold = 10;  // reference pixels
+
+    // Also answers Input::ScreenPositionOf for the scripted "click PATH".
+    explicit UiInput(World& world);
+    void BeginFrame() override;
+    void Animate(float scaledDelta, float realDelta) override;
+    int Order() const override { return 200; }
+
+    // Where an interface element is drawn: the centre of its rectangle in screen pixels
+    // (bottom-left origin), or nothing when it is inactive or not on a canvas. Used by the
+    // scripted "click PATH" input.
+    static std::optional<Vec2> ScreenPositionOf(const Entity& entity);
+    // The topmost raycast graphic under a screen point, or nullptr.
+    static Graphic* GraphicAt(World& world, Vec2 screenPixels);
+    // Lays out every canvas, layout group and scroll view now.
+    static void LayoutAll(World& world);
+
+  private:
+    void Press(Vec2 canvasPoint);
+    void Hold(Vec2 canvasPoint);
+    void Release(Vec2 canvasPoint);
+    void UpdateHover(Vec2 canvasPoint);
+
+    World& world_;
+    Ref<Entity> pressed_;
+    Ref<Selectable> pressedSelectable_;
+    Ref<ScrollRect> pressedScroll_;
+    Ref<Selectable> hovered_;
+    Vec2 pressPoint_{0, 0};
+    Vec2 lastPoint_{0, 0};
+    bool dragging_ = false;
+};
+
+}  // namespace engine
