@@ -34,7 +34,9 @@ State& S() {
     return s;
 }
 
-bool Valid(int channel) { return S().open && channel >= 0 && channel < static_cast<int>(S().slots.size()); }
+bool Valid(int channel) {
+    return S().open && channel >= 0 && channel < static_cast<int>(S().slots.size());
+}
 
 void FreeTail(Slot& slot) {
     if (slot.tail) Mix_FreeChunk(slot.tail);
@@ -62,7 +64,9 @@ int Acquire() {
     return pick;
 }
 
-int BytesPerSample(Uint16 format) { return SDL_AUDIO_BITSIZE(format) / 8; }
+int BytesPerSample(Uint16 format) {
+    return SDL_AUDIO_BITSIZE(format) / 8;
+}
 
 }  // namespace
 
@@ -92,7 +96,9 @@ bool AudioMixer::Open(bool headless) {
     return true;
 }
 
-bool AudioMixer::IsOpen() { return S().open; }
+bool AudioMixer::IsOpen() {
+    return S().open;
+}
 
 std::shared_ptr<void> AudioMixer::LoadChunk(const std::string& path, std::string& error) {
     if (!S().open) {
@@ -172,6 +178,8 @@ float AudioMixer::ChannelVolume(int channel) {
     return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
-bool AudioMixer::ChannelPlaying(int channel) { return Valid(channel) && Mix_Playing(channel) != 0; }
+bool AudioMixer::ChannelPlaying(int channel) {
+    return Valid(channel) && Mix_Playing(channel) != 0;
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioMixer {
-public:
+  public:
     // Opens the mixer on first use (later calls return the first outcome).
     static bool Open(bool headless);
     static bool IsOpen();

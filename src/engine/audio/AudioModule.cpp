@@ -11,7 +11,9 @@ namespace {
 const bool registered = (RegisterModule([](World& w) { return std::make_unique<AudioModule>(w); }), true);
 }  // namespace
 
-AudioModule::AudioModule(World& world) { AudioMixer::Open(world.GetOptions().headless); }
+AudioModule::AudioModule(World& world) {
+    AudioMixer::Open(world.GetOptions().headless);
+}
 
 AudioModule* AudioModule::Find() {
     World* w = World::TryCurrent();

@@ -11,7 +11,7 @@ namespace engine {
 class AudioSource;
 
 class AudioModule : public Module {
-public:
+  public:
     explicit AudioModule(World& world);
     void Animate(float scaledDelta, float realDelta) override;
 
@@ -24,7 +24,7 @@ public:
     // The module of the current world, or null.
     static AudioModule* Find();
 
-private:
+  private:
     std::vector<Ref<AudioSource>> sources_;
 };
 

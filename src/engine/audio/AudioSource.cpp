@@ -26,8 +26,12 @@ ListenerState& L() {
     return l;
 }
 
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint64_t U64(const unsigned char* p) { return U32(p) | (uint64_t(U32(p + 4)) << 32); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint64_t U64(const unsigned char* p) {
+    return U32(p) | (uint64_t(U32(p + 4)) << 32);
+}
 
 // The length a WAV file's header gives: the data size over the byte rate.
 bool WavLength(std::ifstream& in, double& seconds, std::string& error) {
@@ -200,9 +204,13 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volu
     Track();
 }
 
-bool AudioSource::IsPlaying() const { return state == State::Playing; }
+bool AudioSource::IsPlaying() const {
+    return state == State::Playing;
+}
 
-float AudioSource::Time() const { return static_cast<float>(position); }
+float AudioSource::Time() const {
+    return static_cast<float>(position);
+}
 
 void AudioSource::SetTime(float seconds) {
     double length = current_ ? current_->length : (clip ? clip->length : 0);
@@ -235,8 +243,10 @@ void AudioSource::Advance(double seconds) {
                 }
             } else {
                 // The sound's own end; a mixer still repeating it (loop cleared) is stopped.
-                if (mixerLoops_) AudioMixer::Halt(channel);
-                else AudioMixer::Release(channel);
+                if (mixerLoops_)
+                    AudioMixer::Halt(channel);
+                else
+                    AudioMixer::Release(channel);
                 channel = -1;
                 mixerLoops_ = false;
                 state = State::Stopped;
@@ -263,20 +273,28 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 // --- The listener
 
-float AudioListener::Volume() { return L().volume; }
+float AudioListener::Volume() {
+    return L().volume;
+}
 
 void AudioListener::SetVolume(float v) {
     L().volume = std::clamp(v, 0.0f, 1.0f);
     if (auto* m = AudioModule::Find()) m->ApplyVolumes();
 }
 
-const std::vector<std::string>& AudioListener::OneShotLog() { return L().oneShots; }
+const std::vector<std::string>& AudioListener::OneShotLog() {
+    return L().oneShots;
+}
 
 ENGINE_REGISTER_COMPONENT(AudioSource) {
     t.Field("clip", &AudioSource::clip);

@@ -10,11 +10,11 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     static constexpr const char* AssetKind = "sound";
     std::string name;  // file name without folder and extension ("slice1")
     std::string path;
-    float length = 0;  // seconds
+    float length = 0;              // seconds
     std::shared_ptr<void> native;  // the decoded chunk (SDL_mixer), when audio is open
 
     // Reads a WAV or OGG file (the loader behind "asset:audio/..."); null with `error` set when
@@ -23,7 +23,7 @@ public:
 };
 
 class AudioSource : public Component {
-public:
+  public:
     ~AudioSource() override;
     std::shared_ptr<AudioClip> clip;
     bool playOnAwake = false;  // plays when created
@@ -73,7 +73,7 @@ public:
     void ApplyVolume();
     bool Idle() const { return state == State::Stopped && oneShots.empty(); }
 
-private:
+  private:
     void StartClip(double from);
     void Track();
     void HaltMain();
@@ -83,7 +83,7 @@ private:
 };
 
 class AudioListener {
-public:
+  public:
     // The volume of everything the game plays, 0..1.
     static float Volume();
     static void SetVolume(float v);

@@ -171,7 +171,8 @@ bool VideoDecoder::DecodeUntil(double time) {
 bool VideoDecoder::Upload(RenderTexture& texture) {
     Impl& m = *impl_;
     int w = texture.Width(), h = texture.Height();
-    if (!m.haveLatest || texture.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
+    if (!m.haveLatest || texture.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        return false;
     AVFrame* f = m.latest;
     m.sws = sws_getCachedContext(m.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                                  AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);

@@ -16,7 +16,7 @@ struct VideoInfo {
 };
 
 class VideoDecoder {
-public:
+  public:
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -42,7 +42,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     VideoDecoder();
     std::unique_ptr<Impl> impl_;
     VideoInfo info_;

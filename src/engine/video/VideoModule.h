@@ -12,7 +12,7 @@ namespace engine {
 class VideoPlayer;
 
 class VideoModule : public Module {
-public:
+  public:
     enum class Notice { Prepared, LoopPointReached };
 
     explicit VideoModule(World&) {}
@@ -27,7 +27,7 @@ public:
     // The module of the current world, or null.
     static VideoModule* Find();
 
-private:
+  private:
     struct Pending {
         Ref<VideoPlayer> player;
         Notice notice;

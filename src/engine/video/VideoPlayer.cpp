@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 const bool loader = (Assets::RegisterLoader<VideoClip>(&VideoClip::LoadFile), true);
 
-VideoDecoder* DecoderOf(const std::shared_ptr<void>& d) { return static_cast<VideoDecoder*>(d.get()); }
+VideoDecoder* DecoderOf(const std::shared_ptr<void>& d) {
+    return static_cast<VideoDecoder*>(d.get());
+}
 }  // namespace
 
 std::shared_ptr<VideoClip> VideoClip::LoadFile(const std::string& fullPath, std::string& error) {
@@ -49,7 +51,9 @@ void VideoPlayer::Prepare() {
     }
 }
 
-bool VideoPlayer::IsPrepared() const { return prepared_; }
+bool VideoPlayer::IsPrepared() const {
+    return prepared_;
+}
 
 void VideoPlayer::Play() {
     playRequested_ = true;
@@ -73,9 +77,13 @@ void VideoPlayer::Stop() {
     ++token_;  // a prepare still on its way is for a run that no longer exists
 }
 
-bool VideoPlayer::IsPlaying() const { return playing_; }
+bool VideoPlayer::IsPlaying() const {
+    return playing_;
+}
 
-double VideoPlayer::Time() const { return time_; }
+double VideoPlayer::Time() const {
+    return time_;
+}
 
 void VideoPlayer::Deliver(bool prepared, uint64_t token) {
     if (!prepared) {
@@ -117,7 +125,9 @@ void VideoPlayer::Awake() {
     if (playOnAwake) Play();
 }
 
-void VideoPlayer::OnDestroy() { Stop(); }
+void VideoPlayer::OnDestroy() {
+    Stop();
+}
 
 ENGINE_REGISTER_COMPONENT(VideoPlayer) {
     t.Field("clip", &VideoPlayer::clip);

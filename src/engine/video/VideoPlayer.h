@@ -12,7 +12,7 @@
 namespace engine {
 
 class VideoClip {
-public:
+  public:
     static constexpr const char* AssetKind = "video";
     std::string path;
     int width = 0;
@@ -27,7 +27,7 @@ public:
 
 // A colour target of width x height, 32-bit ARGB; created on and released from the renderer.
 class RenderTexture {
-public:
+  public:
     RenderTexture(int width, int height);
     ~RenderTexture();
     int Width() const { return width_; }
@@ -42,13 +42,13 @@ public:
     static int CreatedCount();
     static int ReleasedCount();
 
-private:
+  private:
     int width_, height_;
     bool created_ = true;
 };
 
 class VideoPlayer : public Component {
-public:
+  public:
     ~VideoPlayer() override;
     std::shared_ptr<VideoClip> clip;
     std::shared_ptr<RenderTexture> targetTexture;
@@ -81,7 +81,7 @@ public:
     // A queued notification reaches the player (dropped when `token` is of a stopped run).
     void Deliver(bool prepared, uint64_t token);
 
-private:
+  private:
     bool prepared_ = false;
     bool playing_ = false;
     bool playRequested_ = false;

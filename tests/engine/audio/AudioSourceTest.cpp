@@ -37,11 +37,12 @@ void WriteWav(const fs::path& path, double seconds, int rate = 22050) {
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(std::sin(i * 0.05) * 3000)));
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::sin(i * 0.05) * 3000)));
 }
 
 class Audio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("fruitslice-audio-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -77,7 +78,8 @@ TEST_F(Audio, ClipLengthsComeFromTheSoundItself) {
     // The generated sounds, through the asset loader.
     std::string saved = Assets::ContentDir();
     Assets::SetContentDir(FRUITSLICE_CONTENT_DIR);
-    for (auto [file, seconds] : {std::pair{"audio/slice1.wav", 0.28f}, {"audio/click.wav", 0.08f}, {"audio/music1.wav", 48.f}}) {
+    for (auto [file, seconds] :
+         {std::pair{"audio/slice1.wav", 0.28f}, {"audio/click.wav", 0.08f}, {"audio/music1.wav", 48.f}}) {
         std::string error;
         auto c = Assets::Get<AudioClip>(file, error);
         ASSERT_TRUE(c) << file << ": " << error;
@@ -232,12 +234,17 @@ TEST_F(Audio, KeptSourcesPlayAcrossLoadsAndTheOthersStop) {
 namespace {
 struct AssetContext : LoadContext {
     std::vector<std::string> errors;
-    void Error(const std::string& path, const std::string& message) override { errors.push_back(path + ": " + message); }
+    void Error(const std::string& path, const std::string& message) override {
+        errors.push_back(path + ": " + message);
+    }
     void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
     void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
                         std::function<void(Component*)>) override {}
-    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override { return nullptr; }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref, std::type_index type) override {
+    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
+        return nullptr;
+    }
+    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
+                                    std::type_index type) override {
         std::string error;
         auto a = Assets::Get(type, ref.substr(6), error);
         if (!a) Error(path, error);

@@ -1,6 +1,7 @@
 #pragma once
-// Writes small MPEG-4 videos for the video tests and the decoding benchmark: grey frames that
-// brighten from black to white over the clip, so each frame is told apart by its level.
+// Writes MPEG-4 videos for the video tests and the decoding benchmark: grey frames that brighten
+// from black to white over the clip, so each frame is told apart by its level; or, `textured`,
+// coloured stripes and rings that move every frame (work for the decoder like a real film).
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,10 +12,13 @@ extern "C" {
 namespace test_video {
 
 // Grey level (0..255) of frame `index` out of `frames`.
-inline int Level(int index, int frames) { return frames > 1 ? index * 255 / (frames - 1) : 0; }
+inline int Level(int index, int frames) {
+    return frames > 1 ? index * 255 / (frames - 1) : 0;
+}
 
 // True when the file was written.
-inline bool Write(const std::string& path, int width, int height, int fps, int frames) {
+inline bool Write(const std::string& path, int width, int height, int fps, int frames,
+                  bool textured = false) {
     AVFormatContext* fmt = nullptr;
     if (avformat_alloc_output_context2(&fmt, nullptr, "mp4", path.c_str()) < 0 || !fmt) return false;
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -61,10 +65,19 @@ inline bool Write(const std::string& path, int width, int height, int fps, int f
             // Full-range grey mapped into video range luma; neutral chroma.
             int y = 16 + Level(i, frames) * 219 / 255;
             for (int row = 0; row < height; ++row)
-                for (int x = 0; x < width; ++x) frame->data[0][row * frame->linesize[0] + x] = static_cast<uint8_t>(y);
+                for (int x = 0; x < width; ++x) {
+                    int v = y;
+                    if (textured) {
+                        int dx = x - width / 2 - i * 3, dy = row - height / 2;
+                        v = 16 + ((x + row + i * 4) & 63) * 2 + (((dx * dx + dy * dy) >> 9) & 31) * 2;
+                    }
+                    frame->data[0][row * frame->linesize[0] + x] = static_cast<uint8_t>(v);
+                }
             for (int p = 1; p < 3; ++p)
                 for (int row = 0; row < height / 2; ++row)
-                    for (int x = 0; x < width / 2; ++x) frame->data[p][row * frame->linesize[p] + x] = 128;
+                    for (int x = 0; x < width / 2; ++x)
+                        frame->data[p][row * frame->linesize[p] + x] =
+                            static_cast<uint8_t>(textured ? 64 + ((x * p + row + i * 2) & 127) : 128);
             frame->pts = i;
             good = avcodec_send_frame(ctx, frame) >= 0 && drain();
         }

@@ -16,11 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
-int Alpha(uint32_t argb) { return argb >> 24; }
+int Red(uint32_t argb) {
+    return (argb >> 16) & 0xFF;
+}
+int Alpha(uint32_t argb) {
+    return argb >> 24;
+}
 
 class Video : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("fruitslice-video-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -113,7 +117,7 @@ TEST_F(Video, PreparesInALaterFrameAndShowsTheFirstPicture) {
 TEST_F(Video, PlaysInRealTimeToOneEndNotification) {
     auto& p = Player();
     Time::SetTimeScale(0);  // video plays on while the game is frozen
-    p.Play();  // prepares first
+    p.Play();               // prepares first
     EXPECT_FALSE(p.IsPlaying());
     tw.Step();
     EXPECT_TRUE(p.IsPlaying());
@@ -186,12 +190,17 @@ TEST_F(Video, MissingOrDamagedFilesGiveNoClipAndNeverPrepare) {
 namespace {
 struct AssetContext : LoadContext {
     std::vector<std::string> errors;
-    void Error(const std::string& path, const std::string& message) override { errors.push_back(path + ": " + message); }
+    void Error(const std::string& path, const std::string& message) override {
+        errors.push_back(path + ": " + message);
+    }
     void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
     void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
                         std::function<void(Component*)>) override {}
-    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override { return nullptr; }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref, std::type_index type) override {
+    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
+        return nullptr;
+    }
+    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
+                                    std::type_index type) override {
         std::string error;
         auto a = Assets::Get(type, ref.substr(6), error);
         if (!a) Error(path, error);
@@ -207,8 +216,9 @@ TEST_F(Video, SceneFilesSetTheFieldsAndCallTheActions) {
     const TypeInfo* type = Registry::Find("VideoPlayer");
     ASSERT_NE(type, nullptr);
     AssetContext ctx;
-    EXPECT_TRUE(Registry::ReadFields(p, *type, Json::parse(R"({"clip":"asset:small.mp4","isLooping":true,"playOnAwake":false})"),
-                                     ctx, "/c"));
+    EXPECT_TRUE(Registry::ReadFields(
+        p, *type, Json::parse(R"({"clip":"asset:small.mp4","isLooping":true,"playOnAwake":false})"), ctx,
+        "/c"));
     Assets::SetContentDir(saved);
     EXPECT_TRUE(ctx.errors.empty());
     ASSERT_TRUE(p.clip);
