@@ -32,7 +32,7 @@ Routine Waiter(float period) {
     for (;;) co_await WaitSeconds{period};
 }
 
-enum Load { Bare = 0, Routines = 1, Tweens = 2, Both = 3 };
+enum Load { kLoadBare = 0, kLoadRoutines = 1, kLoadTweens = 2, kLoadBoth = 3 };
 
 std::unique_ptr<World> MakeWorld(int load) {
     Options options;
@@ -42,9 +42,10 @@ std::unique_ptr<World> MakeWorld(int load) {
     spinners.reserve(kEntities);
     for (int i = 0; i < kEntities; ++i)
         spinners.push_back(&world->CreateEntity("E" + std::to_string(i)).AddComponent<Spinner>());
-    if (load & Routines)
-        for (int i = 0; i < kRoutines; ++i) spinners[i]->StartRoutine(Waiter(0.1f + 0.01f * static_cast<float>(i % 50)));
-    if (load & Tweens)
+    if (load & kLoadRoutines)
+        for (int i = 0; i < kRoutines; ++i)
+            spinners[i]->StartRoutine(Waiter(0.1f + 0.01f * static_cast<float>(i % 50)));
+    if (load & kLoadTweens)
         for (int i = 0; i < kTweens; ++i) {
             Ref<Spinner> s(spinners[i]);
             // Long enough never to end during a run.
@@ -61,10 +62,14 @@ std::unique_ptr<World> MakeWorld(int load) {
 
 const char* LoadName(int load) {
     switch (load) {
-        case Bare: return "entities only";
-        case Routines: return "+1000 routines";
-        case Tweens: return "+1000 tweens";
-        default: return "+routines +tweens";
+        case kLoadBare:
+            return "entities only";
+        case kLoadRoutines:
+            return "+1000 routines";
+        case kLoadTweens:
+            return "+1000 tweens";
+        default:
+            return "+routines +tweens";
     }
 }
 
@@ -74,7 +79,12 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) world->Frame(kFrame);
     state.SetLabel(LoadName(load));
 }
-BENCHMARK(BM_Frame)->Arg(Bare)->Arg(Routines)->Arg(Tweens)->Arg(Both)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->Arg(kLoadBare)
+    ->Arg(kLoadRoutines)
+    ->Arg(kLoadTweens)
+    ->Arg(kLoadBoth)
+    ->Unit(benchmark::kMicrosecond);
 
 // Seconds for `frames` frames of a fresh world with `load`.
 double TimeFrames(int load, int frames) {
@@ -89,12 +99,12 @@ void BM_FrameOverhead(benchmark::State& state) {
     constexpr int kFrames = 300;
     double seconds[4] = {0, 0, 0, 0};
     for (auto _ : state)
-        for (int load = Bare; load <= Both; ++load) seconds[load] += TimeFrames(load, kFrames);
+        for (int load = kLoadBare; load <= kLoadBoth; ++load) seconds[load] += TimeFrames(load, kFrames);
     double frames = static_cast<double>(state.iterations()) * kFrames;
-    state.counters["bare_us"] = 1e6 * seconds[Bare] / frames;
-    state.counters["routines_x"] = seconds[Routines] / seconds[Bare];
-    state.counters["tweens_x"] = seconds[Tweens] / seconds[Bare];
-    state.counters["both_x"] = seconds[Both] / seconds[Bare];
+    state.counters["bare_us"] = 1e6 * seconds[kLoadBare] / frames;
+    state.counters["routines_x"] = seconds[kLoadRoutines] / seconds[kLoadBare];
+    state.counters["tweens_x"] = seconds[kLoadTweens] / seconds[kLoadBare];
+    state.counters["both_x"] = seconds[kLoadBoth] / seconds[kLoadBare];
 }
 BENCHMARK(BM_FrameOverhead)->Iterations(3)->Unit(benchmark::kMillisecond);
 

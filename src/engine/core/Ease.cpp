@@ -7,9 +7,12 @@ float EaseValue(Ease ease, float t) {
     if (t >= 1) return 1;
     float u = 1 - t;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1 - u * u;
-        case Ease::OutQuint: return 1 - u * u * u * u * u;
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1 - u * u;
+        case Ease::OutQuint:
+            return 1 - u * u * u * u * u;
     }
     return t;
 }

@@ -83,9 +83,13 @@ bool Tween::TargetGone() const {
     return !anchor || !anchor->target;
 }
 
-void Tween::Kill() { EndQuietly(); }
+void Tween::Kill() {
+    EndQuietly();
+}
 
-void Tween::Complete() { Goto(kEnd); }
+void Tween::Complete() {
+    Goto(kEnd);
+}
 
 void Tween::Goto(float t) {
     if (!IsActive()) return;
@@ -100,7 +104,7 @@ void Tween::StartOnce() {
     if (started_) return;
     started_ = true;
     state_ = State::Running;
-    Guarded("tween start", [&] { Begin(); });
+    CallHook("tween start", [&] { Begin(); });
 }
 
 void Tween::Render(float t) {
@@ -109,7 +113,7 @@ void Tween::Render(float t) {
     if (!IsActive()) return;
     float p = duration_ > 0 ? (t - delay_) / duration_ : 1.0f;
     float e = p >= 1 ? 1.0f : EaseValue(ease_, p);
-    Guarded("tween update", [&] { Apply(e); });
+    CallHook("tween update", [&] { Apply(e); });
     if (p >= 1 && IsActive()) Finish();
 }
 
@@ -118,7 +122,7 @@ void Tween::Finish() {
     state_ = State::Completed;
     auto fn = std::move(onComplete_);
     onComplete_ = nullptr;
-    Ended();
+    ReleaseHooks();
     if (fn) Guarded("tween completion", fn);
 }
 
@@ -126,13 +130,20 @@ void Tween::EndQuietly() {
     if (!IsActive()) return;
     state_ = State::Killed;
     onComplete_ = nullptr;
-    Ended();
+    ReleaseHooks();
+}
+
+void Tween::ReleaseHooks() {
+    if (inHook_)
+        endPending_ = true;  // the running getter or setter must outlive its own call
+    else
+        Ended();
 }
 
 // --- ShakeTween
 
-ShakeTween::ShakeTween(Getter getter, Setter setter, float duration, Vec2 strength, int vibrato, float randomness,
-                       bool fadeOut)
+ShakeTween::ShakeTween(Getter getter, Setter setter, float duration, Vec2 strength, int vibrato,
+                       float randomness, bool fadeOut)
     : Tween(duration),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
@@ -152,7 +163,8 @@ void ShakeTween::Begin() {
         if (i > 0) angle += Random::Range(-randomness_, randomness_);
         float strength = fadeOut_ ? static_cast<float>(count - i) / static_cast<float>(count) : 1.0f;
         float rad = glm::radians(angle);
-        offsets_.emplace_back(std::cos(rad) * strength_.x * strength, std::sin(rad) * strength_.y * strength, 0.0f);
+        offsets_.emplace_back(std::cos(rad) * strength_.x * strength, std::sin(rad) * strength_.y * strength,
+                              0.0f);
     }
 }
 
@@ -301,8 +313,9 @@ size_t TweenManager::ActiveCount() const {
 void TweenManager::Animate(float scaledDelta, float realDelta) {
     // Tweens made during this pass start in the next frame.
     size_t count = tweens_.size();
+    // Raw pointers are safe here: nothing leaves tweens_ before the erase below.
     for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-        auto t = tweens_[i];
+        Tween* t = tweens_[i].get();
         if (t->nested_ || !t->IsActive()) continue;
         t->elapsed_ += t->unscaled_ ? realDelta : scaledDelta;
         t->Goto(t->elapsed_);
@@ -321,7 +334,9 @@ void TweenManager::SceneUnloaded() {
 
 namespace Tweens {
 
-TweenManager& Manager() { return TweenManager::Instance(); }
+TweenManager& Manager() {
+    return TweenManager::Instance();
+}
 
 std::shared_ptr<Sequence> NewSequence() {
     auto s = std::make_shared<Sequence>();
@@ -365,29 +380,38 @@ std::shared_ptr<Vec3Tween> DoLocalMove(Entity& entity, Vec3 end, float duration)
     return Move(entity, end, duration, true);
 }
 
-std::shared_ptr<FloatTween> DoFade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
-                                   float duration) {
-    auto taken = std::make_shared<Color>();
-    return To<float>(
-        [getter = std::move(getter), taken] {
-            if (getter) *taken = getter();
-            return taken->a;
-        },
-        [setter = std::move(setter), taken](float a) {
-            Color c = *taken;
-            c.a = a;
-            if (setter) setter(c);
-        },
-        alpha, duration);
+std::shared_ptr<FloatTween> DoFade(std::function<Color()> getter, std::function<void(Color)> setter,
+                                   float alpha, float duration) {
+    // The colour is taken once, at the start; with an explicit start alpha (From) the getter is
+    // not asked for the alpha, so the first write takes the colour instead.
+    struct Taken {
+        std::function<Color()> getter;
+        Color color;
+        bool taken = false;
+        const Color& Get() {
+            if (!taken && getter) color = getter();
+            taken = true;
+            return color;
+        }
+    };
+    auto taken = std::make_shared<Taken>(Taken{std::move(getter), Color(), false});
+    return To<float>([taken] { return taken->Get().a; },
+                     [setter = std::move(setter), taken](float a) {
+                         Color c = taken->Get();
+                         c.a = a;
+                         if (setter) setter(c);
+                     },
+                     alpha, duration);
 }
 
-std::shared_ptr<FloatTween> DoFillAmount(std::function<float()> getter, std::function<void(float)> setter, float end,
-                                         float duration) {
+std::shared_ptr<FloatTween> DoFillAmount(std::function<float()> getter, std::function<void(float)> setter,
+                                         float end, float duration) {
     return To<float>(std::move(getter), std::move(setter), std::clamp(end, 0.0f, 1.0f), duration);
 }
 
-std::shared_ptr<ShakeTween> DoShake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
-                                    Vec2 strength, int vibrato, float randomness, bool fadeOut) {
+std::shared_ptr<ShakeTween> DoShake(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                                    float duration, Vec2 strength, int vibrato, float randomness,
+                                    bool fadeOut) {
     auto t = std::make_shared<ShakeTween>(std::move(getter), std::move(setter), duration, strength, vibrato,
                                           randomness, fadeOut);
     Manager().Add(t);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Ease.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -110,6 +111,17 @@ protected:
     void StartOnce();
     void Finish();
     void EndQuietly();
+    // Runs a user hook (getter, setter) guarded; an end inside it releases the hooks afterwards.
+    template <class Fn>
+    void CallHook(const char* where, Fn&& fn) {
+        inHook_ = true;
+        Guarded(where, fn);
+        inHook_ = false;
+        if (endPending_) {
+            endPending_ = false;
+            Ended();
+        }
+    }
 
     float duration_;
     Ease ease_ = kDefaultEase;
@@ -121,12 +133,15 @@ private:
     // Entry point of every update: checks the target, then renders.
     void Goto(float t);
     bool TargetGone() const;
+    void ReleaseHooks();
 
     float delay_ = 0;
     float elapsed_ = 0;
     bool unscaled_ = false;
     bool started_ = false;
     bool nested_ = false;
+    bool inHook_ = false;
+    bool endPending_ = false;
     State state_ = State::Pending;
     std::weak_ptr<ObjectAnchor> target_;
     const ObjectAnchor* targetKey_ = nullptr;
@@ -134,17 +149,23 @@ private:
 };
 
 namespace detail {
-inline float LerpValue(float a, float b, float e) { return a + (b - a) * e; }
-inline Vec2 LerpValue(const Vec2& a, const Vec2& b, float e) { return a + (b - a) * e; }
-inline Vec3 LerpValue(const Vec3& a, const Vec3& b, float e) { return a + (b - a) * e; }
+inline float LerpValue(float a, float b, float e) {
+    return a + (b - a) * e;
+}
+inline Vec2 LerpValue(const Vec2& a, const Vec2& b, float e) {
+    return a + (b - a) * e;
+}
+inline Vec3 LerpValue(const Vec3& a, const Vec3& b, float e) {
+    return a + (b - a) * e;
+}
 inline Color LerpValue(const Color& a, const Color& b, float e) {
     return {LerpValue(a.r, b.r, e), LerpValue(a.g, b.g, e), LerpValue(a.b, b.b, e), LerpValue(a.a, b.a, e)};
 }
 }  // namespace detail
 
 template <class T>
-concept TweenValue =
-    std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>;
+concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+    std::is_same_v<T, Color>;
 
 // A value moved from its start to `end` through a setter called at every update.
 template <TweenValue T>
@@ -291,7 +312,8 @@ TweenManager& Manager();
 
 template <TweenValue T>
 std::shared_ptr<ValueTween<T>> To(std::type_identity_t<std::function<T()>> getter,
-                                  std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+                                  std::type_identity_t<std::function<void(T)>> setter, T end,
+                                  float duration) {
     auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
     Manager().Add(t);
     return t;
@@ -313,18 +335,19 @@ std::shared_ptr<Vec3Tween> DoMove(Entity& entity, Vec3 end, float duration);
 std::shared_ptr<Vec3Tween> DoLocalMove(Transform& transform, Vec3 end, float duration);
 std::shared_ptr<Vec3Tween> DoLocalMove(Entity& entity, Vec3 end, float duration);
 // Alpha of a colour to `alpha`; red, green and blue stay as taken at the start.
-std::shared_ptr<FloatTween> DoFade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
-                                   float duration);
+std::shared_ptr<FloatTween> DoFade(std::function<Color()> getter, std::function<void(Color)> setter,
+                                   float alpha, float duration);
 // A fill amount to `end` (clamped to 0..1).
-std::shared_ptr<FloatTween> DoFillAmount(std::function<float()> getter, std::function<void(float)> setter, float end,
-                                         float duration);
+std::shared_ptr<FloatTween> DoFillAmount(std::function<float()> getter, std::function<void(float)> setter,
+                                         float end, float duration);
 // Shakes of any vector, of a transform's local position, and of its z rotation (strength in degrees).
-std::shared_ptr<ShakeTween> DoShake(std::function<Vec3()> getter, std::function<void(Vec3)> setter, float duration,
-                                    Vec2 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-std::shared_ptr<ShakeTween> DoShakePosition(Transform& transform, float duration, float strength, int vibrato = 10,
-                                            float randomness = 90, bool fadeOut = true);
-std::shared_ptr<ShakeTween> DoShakeRotation(Transform& transform, float duration, float strength, int vibrato = 10,
-                                            float randomness = 90, bool fadeOut = true);
+std::shared_ptr<ShakeTween> DoShake(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                                    float duration, Vec2 strength, int vibrato = 10, float randomness = 90,
+                                    bool fadeOut = true);
+std::shared_ptr<ShakeTween> DoShakePosition(Transform& transform, float duration, float strength,
+                                            int vibrato = 10, float randomness = 90, bool fadeOut = true);
+std::shared_ptr<ShakeTween> DoShakeRotation(Transform& transform, float duration, float strength,
+                                            int vibrato = 10, float randomness = 90, bool fadeOut = true);
 
 }  // namespace Tweens
 

@@ -1,9 +1,8 @@
 #pragma once
 // The levels of one chapter that hold at least one star, as kept in the "Star" record.
 #include <cstdint>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "game/save/LevelData.h"
 

@@ -27,6 +27,8 @@ MoneyManager& CurrencyManager::Money() {
     return *money;
 }
 
-void CurrencyManager::UpdateCurrencies() { Money().LoadMoney(); }
+void CurrencyManager::UpdateCurrencies() {
+    Money().LoadMoney();
+}
 
 }  // namespace game

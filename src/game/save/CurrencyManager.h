@@ -6,7 +6,7 @@
 namespace game {
 
 class CurrencyManager {
-public:
+  public:
     CurrencyManager() = delete;
 
     static MoneyManager& Money();

@@ -3,10 +3,9 @@
 // of the kind the record holds, so that a damaged text can be refused as a whole.
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace game::json_shape {
 

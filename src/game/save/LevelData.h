@@ -1,10 +1,9 @@
 #pragma once
 // The goals earned on one level of a chapter, as kept in the "Star" record.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace game {
 

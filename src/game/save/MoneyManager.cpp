@@ -9,7 +9,9 @@ namespace game {
 
 namespace {
 // Balances wrap around in 32 bits.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 }  // namespace
 
 void MoneyManager::SetValue(int32_t v) {
@@ -19,7 +21,9 @@ void MoneyManager::SetValue(int32_t v) {
     if (OnMoneyChanged.HasSubscribers()) OnMoneyChanged.Raise();
 }
 
-void MoneyManager::LoadMoney() { LoadMoneyFromPrefs(); }
+void MoneyManager::LoadMoney() {
+    LoadMoneyFromPrefs();
+}
 
 int32_t MoneyManager::AddMoneyWithFruits(int32_t fruits) {
     int32_t half = fruits / 2;
@@ -34,7 +38,9 @@ bool MoneyManager::TryPurchase(int32_t amount) {
     return true;
 }
 
-void MoneyManager::LoadMoneyFromPrefs() { value = engine::Store::Instance().GetInt(PREFS_MONEY_KEY, 0); }
+void MoneyManager::LoadMoneyFromPrefs() {
+    value = engine::Store::Instance().GetInt(PREFS_MONEY_KEY, 0);
+}
 
 void MoneyManager::WriteMoneyToPrefs() {
     auto& store = engine::Store::Instance();

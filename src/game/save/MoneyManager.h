@@ -9,7 +9,7 @@
 namespace game {
 
 class MoneyManager {
-public:
+  public:
     // Raised after every write of the value.
     engine::Signal<> OnMoneyChanged;
     static constexpr std::string_view PREFS_MONEY_KEY = "Money";
@@ -30,7 +30,7 @@ public:
     // Pays `amount` when the balance stays at 0 or more; otherwise changes nothing.
     bool TryPurchase(int32_t amount);
 
-private:
+  private:
     void LoadMoneyFromPrefs();
     void WriteMoneyToPrefs();
 

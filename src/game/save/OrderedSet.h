@@ -10,7 +10,7 @@ namespace game {
 
 template <class T>
 class OrderedSet {
-public:
+  public:
     OrderedSet() = default;
     OrderedSet(std::initializer_list<T> values) {
         for (const T& v : values) Add(v);
@@ -29,7 +29,9 @@ public:
         members_.erase(it);
         return true;
     }
-    bool Contains(const T& value) const { return std::find(members_.begin(), members_.end(), value) != members_.end(); }
+    bool Contains(const T& value) const {
+        return std::find(members_.begin(), members_.end(), value) != members_.end();
+    }
     void Clear() { members_.clear(); }
     size_t Count() const { return members_.size(); }
     bool Empty() const { return members_.empty(); }
@@ -39,7 +41,7 @@ public:
 
     friend bool operator==(const OrderedSet& a, const OrderedSet& b) = default;
 
-private:
+  private:
     std::vector<T> members_;
 };
 

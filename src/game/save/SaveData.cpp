@@ -14,7 +14,9 @@ using namespace json_shape;
 
 namespace {
 
-engine::Store& S() { return engine::Store::Instance(); }
+engine::Store& S() {
+    return engine::Store::Instance();
+}
 
 // Counts wrap around in 32 bits, as the stored integers do.
 int32_t WrappingAdd(int32_t a, int32_t b) {
@@ -38,7 +40,9 @@ void LoadStored(std::string_view key, const char* shape, T& out, Read read) {
     engine::Log::Error("Saved value \"" + std::string(key) + "\" is not " + shape + "; reading it as empty");
 }
 
-void Store(std::string_view key, const Json& j) { S().SetString(key, j.dump()); }
+void Store(std::string_view key, const Json& j) {
+    S().SetString(key, j.dump());
+}
 
 bool ReadChapterList(const Json& j, std::vector<ChapterData>& out) {
     return ReadList(j, out, [](const Json& e, ChapterData& c) { return FromJson(e, c); });
@@ -49,7 +53,9 @@ bool ReadItemList(const Json& j, std::vector<SelectableItem>& out) {
 bool ReadStringList(const Json& j, std::vector<std::string>& out) {
     return ReadList(j, out, [](const Json& e, std::string& s) { return e.is_string() && ReadString(e, s); });
 }
-bool ReadIntList(const Json& j, std::vector<int32_t>& out) { return ReadList(j, out, ReadInt); }
+bool ReadIntList(const Json& j, std::vector<int32_t>& out) {
+    return ReadList(j, out, ReadInt);
+}
 
 // Maps keep their members in the order they were first added; a member name repeated in a
 // stored text keeps its first place and its last value.
@@ -63,8 +69,10 @@ int32_t* Find(OrderedMap<K>& map, const K& key) {
 }
 template <class K>
 void Put(OrderedMap<K>& map, const K& key, int32_t value) {
-    if (int32_t* v = Find(map, key)) *v = value;
-    else map.emplace_back(key, value);
+    if (int32_t* v = Find(map, key))
+        *v = value;
+    else
+        map.emplace_back(key, value);
 }
 
 bool ParseDecimal(const std::string& s, int32_t& out) {
@@ -117,32 +125,84 @@ Json ToJson(const std::vector<SelectableItem>& list) {
 
 // --- Scalars
 
-int32_t SaveData::SavedChapterUnlocked() { return S().GetInt(ChapterUnlocked, 1); }
-void SaveData::SetSavedChapterUnlocked(int32_t v) { S().SetInt(ChapterUnlocked, v); }
-int32_t SaveData::SavedCurrentLevel() { return S().GetInt(CurrentPlayingLevel, 0); }
-void SaveData::SetSavedCurrentLevel(int32_t v) { S().SetInt(CurrentPlayingLevel, v); }
-int32_t SaveData::SavedCurrentChapter() { return S().GetInt(CurrentPlayingChapter, 0); }
-void SaveData::SetSavedCurrentChapter(int32_t v) { S().SetInt(CurrentPlayingChapter, v); }
-int32_t SaveData::SavedXp() { return S().GetInt(Xp, 0); }
-void SaveData::SetSavedXp(int32_t v) { S().SetInt(Xp, v); }
-int32_t SaveData::SavedPoints() { return S().GetInt(Points, 0); }
-void SaveData::SetSavedPoints(int32_t v) { S().SetInt(Points, v); }
-float SaveData::SavedMusicVolume() { return S().GetFloat(MusicVol, 1.0f); }
-void SaveData::SetSavedMusicVolume(float v) { S().SetFloat(MusicVol, v); }
-float SaveData::SavedSfxVolume() { return S().GetFloat(SfxVol, 1.0f); }
-void SaveData::SetSavedSfxVolume(float v) { S().SetFloat(SfxVol, v); }
-int32_t SaveData::SavedCoin() { return S().GetInt(Coin, 0); }
-void SaveData::SetSavedCoin(int32_t v) { S().SetInt(Coin, v); }
-int32_t SaveData::SavedWatchAdCoin() { return S().GetInt(WatchAdCoin, 0); }
-void SaveData::SetSavedWatchAdCoin(int32_t v) { S().SetInt(WatchAdCoin, v); }
-int32_t SaveData::SavedWatchAdXp() { return S().GetInt(WatchAdXp, 0); }
-void SaveData::SetSavedWatchAdXp(int32_t v) { S().SetInt(WatchAdXp, v); }
-int32_t SaveData::SavedWatchAdPoint() { return S().GetInt(WatchAdPoint, 0); }
-void SaveData::SetSavedWatchAdPoint(int32_t v) { S().SetInt(WatchAdPoint, v); }
-int32_t SaveData::SavedWatchAdAvatar() { return S().GetInt(WatchAdAvatar, 0); }
-void SaveData::SetSavedWatchAdAvatar(int32_t v) { S().SetInt(WatchAdAvatar, v); }
-int32_t SaveData::SavedWatchAdBlade() { return S().GetInt(WatchAdBlade, 0); }
-void SaveData::SetSavedWatchAdBlade(int32_t v) { S().SetInt(WatchAdBlade, v); }
+int32_t SaveData::SavedChapterUnlocked() {
+    return S().GetInt(ChapterUnlocked, 1);
+}
+void SaveData::SetSavedChapterUnlocked(int32_t v) {
+    S().SetInt(ChapterUnlocked, v);
+}
+int32_t SaveData::SavedCurrentLevel() {
+    return S().GetInt(CurrentPlayingLevel, 0);
+}
+void SaveData::SetSavedCurrentLevel(int32_t v) {
+    S().SetInt(CurrentPlayingLevel, v);
+}
+int32_t SaveData::SavedCurrentChapter() {
+    return S().GetInt(CurrentPlayingChapter, 0);
+}
+void SaveData::SetSavedCurrentChapter(int32_t v) {
+    S().SetInt(CurrentPlayingChapter, v);
+}
+int32_t SaveData::SavedXp() {
+    return S().GetInt(Xp, 0);
+}
+void SaveData::SetSavedXp(int32_t v) {
+    S().SetInt(Xp, v);
+}
+int32_t SaveData::SavedPoints() {
+    return S().GetInt(Points, 0);
+}
+void SaveData::SetSavedPoints(int32_t v) {
+    S().SetInt(Points, v);
+}
+float SaveData::SavedMusicVolume() {
+    return S().GetFloat(MusicVol, 1.0f);
+}
+void SaveData::SetSavedMusicVolume(float v) {
+    S().SetFloat(MusicVol, v);
+}
+float SaveData::SavedSfxVolume() {
+    return S().GetFloat(SfxVol, 1.0f);
+}
+void SaveData::SetSavedSfxVolume(float v) {
+    S().SetFloat(SfxVol, v);
+}
+int32_t SaveData::SavedCoin() {
+    return S().GetInt(Coin, 0);
+}
+void SaveData::SetSavedCoin(int32_t v) {
+    S().SetInt(Coin, v);
+}
+int32_t SaveData::SavedWatchAdCoin() {
+    return S().GetInt(WatchAdCoin, 0);
+}
+void SaveData::SetSavedWatchAdCoin(int32_t v) {
+    S().SetInt(WatchAdCoin, v);
+}
+int32_t SaveData::SavedWatchAdXp() {
+    return S().GetInt(WatchAdXp, 0);
+}
+void SaveData::SetSavedWatchAdXp(int32_t v) {
+    S().SetInt(WatchAdXp, v);
+}
+int32_t SaveData::SavedWatchAdPoint() {
+    return S().GetInt(WatchAdPoint, 0);
+}
+void SaveData::SetSavedWatchAdPoint(int32_t v) {
+    S().SetInt(WatchAdPoint, v);
+}
+int32_t SaveData::SavedWatchAdAvatar() {
+    return S().GetInt(WatchAdAvatar, 0);
+}
+void SaveData::SetSavedWatchAdAvatar(int32_t v) {
+    S().SetInt(WatchAdAvatar, v);
+}
+int32_t SaveData::SavedWatchAdBlade() {
+    return S().GetInt(WatchAdBlade, 0);
+}
+void SaveData::SetSavedWatchAdBlade(int32_t v) {
+    S().SetInt(WatchAdBlade, v);
+}
 
 // --- Stars
 
@@ -154,13 +214,15 @@ std::vector<ChapterData> SaveData::LoadStarData() {
 
 bool SaveData::SaveStar(int32_t chapterNo, int32_t levelNo, const std::string& starData) {
     auto list = LoadStarData();
-    auto chapter = std::find_if(list.begin(), list.end(), [&](const ChapterData& c) { return c.chapterNumber == chapterNo; });
+    auto chapter = std::find_if(list.begin(), list.end(),
+                                [&](const ChapterData& c) { return c.chapterNumber == chapterNo; });
     if (chapter == list.end()) {
         list.push_back(ChapterData{chapterNo, {}});
         chapter = std::prev(list.end());
     }
     auto& levels = chapter->levelData;
-    auto level = std::find_if(levels.begin(), levels.end(), [&](const LevelData& l) { return l.levelNumber == levelNo; });
+    auto level = std::find_if(levels.begin(), levels.end(),
+                              [&](const LevelData& l) { return l.levelNumber == levelNo; });
     if (level == levels.end()) {
         levels.push_back(LevelData{levelNo, {}});
         level = std::prev(levels.end());
@@ -175,7 +237,8 @@ bool SaveData::SaveStar(int32_t chapterNo, int32_t levelNo, const std::string& s
 int32_t SaveData::GetTotalStarCount() {
     int32_t total = 0;
     for (const auto& chapter : LoadStarData())
-        for (const auto& level : chapter.levelData) total = WrappingAdd(total, static_cast<int32_t>(level.starData.size()));
+        for (const auto& level : chapter.levelData)
+            total = WrappingAdd(total, static_cast<int32_t>(level.starData.size()));
     return total;
 }
 
@@ -231,7 +294,8 @@ void SaveData::SaveItemsAsEquipped(const std::vector<SelectableItem>& selectable
 void SaveData::SaveItemsAsUnEquipped(const std::vector<std::string>& itemIds) {
     auto list = LoadEquippedItems();
     for (const auto& id : itemIds) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const SelectableItem& i) { return i.itemId == id; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const SelectableItem& i) { return i.itemId == id; });
         if (it != list.end()) list.erase(it);
     }
     Store(EquipItems, ToJson(list));

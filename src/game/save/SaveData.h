@@ -17,7 +17,7 @@
 namespace game {
 
 class SaveData {
-public:
+  public:
     SaveData() = delete;
 
     // --- Scalar values (a write stores the value as given: no checks, no flush).
@@ -78,7 +78,7 @@ public:
     // Appends without looking for the chapter first.
     static void SaveAlreadyShownInfoPop(int32_t chapterNo);
 
-private:
+  private:
     static constexpr std::string_view Star = "Star";
     static constexpr std::string_view Xp = "Xp";
     static constexpr std::string_view Points = "Points";

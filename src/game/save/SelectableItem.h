@@ -2,9 +2,8 @@
 // One entry of the equipped-items record: a blade, an avatar, or a background chosen for some
 // chapters and levels.
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/save/OrderedSet.h"
 

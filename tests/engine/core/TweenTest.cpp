@@ -1,5 +1,3 @@
-#include "engine/core/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "support/TestWorld.h"
 
@@ -242,4 +241,31 @@ TEST_F(TweenFixture, ExceptionInACompletionCallbackIsLoggedAndContained) {
     EXPECT_TRUE(tw.LoggedContaining("fade end broke", LogLevel::Error));
     EXPECT_TRUE(secondRan);
     EXPECT_EQ(b, 1);
+}
+
+TEST_F(TweenFixture, ASetterMayKillEveryTweenIncludingItsOwn) {
+    float v = 0;
+    std::string captured = "kept alive by the setter";
+    auto t = Tweens::To<float>([&] { return v; },
+                               [&v, captured](float x) {
+                                   v = x;
+                                   Tweens::Manager().KillAll();
+                                   v += static_cast<float>(captured.size()) * 0;  // still reads its capture
+                               },
+                               1.0f, 1.0f);
+    tw.Step(2);
+    EXPECT_TRUE(t->IsKilled());
+    EXPECT_GT(v, 0);
+}
+
+TEST_F(TweenFixture, FadeMovesOnlyAlphaKeepingTheColourAsTaken) {
+    for (bool explicitStart : {false, true}) {
+        SCOPED_TRACE(explicitStart ? "from alpha 0" : "from current alpha");
+        Color c(0.2f, 0.4f, 0.6f, 1.0f);
+        auto fade = Tweens::DoFade([&] { return c; }, [&](Color v) { c = v; }, 0.0f, 1.0f);
+        fade->SetEase(Ease::Linear);
+        if (explicitStart) fade->From(0.5f);
+        tw.Step(2);
+        EXPECT_EQ(c, Color(0.2f, 0.4f, 0.6f, explicitStart ? 0.25f : 0.5f));
+    }
 }

@@ -1,0 +1,156 @@
+// Generates the game's pictures, sounds and story video into the folder given on the
+// command line. Everything is drawn or synthesised from fixed seeds, so two runs write the
+// same bytes; the work is spread over a few threads.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "Canvas.h"
+#include "Output.h"
+
+namespace assetgen {
+
+std::string Output::FullPath(const std::string& path) {
+    std::filesystem::path full = std::filesystem::path(root_) / path;
+    std::error_code ec;
+    std::filesystem::create_directories(full.parent_path(), ec);
+    if (ec) Fail(fmt::format("cannot create folder {}: {}", full.parent_path().string(), ec.message()));
+    return full.string();
+}
+
+void Output::Fail(const std::string& what) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fprintf(stderr, "assetgen: %s\n", what.c_str());
+    failed_ = true;
+}
+
+void Output::Picture(const std::string& path, const Canvas& canvas) {
+    if (!canvas.SavePng(FullPath(path))) {
+        Fail("cannot write " + path);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_[path] =
+        fmt::format(R"({{"type": "picture", "width": {}, "height": {}}})", canvas.Width(), canvas.Height());
+}
+
+namespace {
+void Put16(std::FILE* f, uint16_t v) {
+    uint8_t b[2] = {static_cast<uint8_t>(v & 255), static_cast<uint8_t>(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+void Put32(std::FILE* f, uint32_t v) {
+    uint8_t b[4] = {static_cast<uint8_t>(v & 255), static_cast<uint8_t>((v >> 8) & 255),
+                    static_cast<uint8_t>((v >> 16) & 255), static_cast<uint8_t>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+}  // namespace
+
+void Output::Sound(const std::string& path, const std::vector<float>& samples, int rate) {
+    std::string full = FullPath(path);
+    std::FILE* f = std::fopen(full.c_str(), "wb");
+    if (!f) {
+        Fail("cannot write " + path);
+        return;
+    }
+    // 16-bit mono PCM.
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    Put32(f, 36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    Put32(f, 16);
+    Put16(f, 1);
+    Put16(f, 1);
+    Put32(f, static_cast<uint32_t>(rate));
+    Put32(f, static_cast<uint32_t>(rate) * 2);
+    Put16(f, 2);
+    Put16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    Put32(f, dataBytes);
+    std::vector<uint8_t> pcm(dataBytes);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float s = std::clamp(samples[i], -1.f, 1.f);
+        auto v = static_cast<int16_t>(std::lround(s * 32767.f));
+        pcm[i * 2] = static_cast<uint8_t>(static_cast<uint16_t>(v) & 255);
+        pcm[i * 2 + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+    }
+    bool ok = std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        Fail("cannot write " + path);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_[path] = fmt::format(R"({{"type": "sound", "seconds": {:.3f}, "rate": {}, "channels": 1}})",
+                                 static_cast<double>(samples.size()) / rate, rate);
+}
+
+void Output::Video(const std::string& path, int width, int height, double seconds, int fps) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_[path] =
+        fmt::format(R"({{"type": "video", "width": {}, "height": {}, "seconds": {:.3f}, "fps": {}}})", width,
+                    height, seconds, fps);
+}
+
+bool Output::WriteManifest() {
+    std::string text = "{\n";
+    size_t i = 0;
+    for (auto& [path, entry] : entries_)
+        text += fmt::format("  \"{}\": {}{}\n", path, entry, ++i < entries_.size() ? "," : "");
+    text += "}\n";
+    std::string full = FullPath("assets.json");
+    std::FILE* f = std::fopen(full.c_str(), "wb");
+    if (!f) {
+        Fail("cannot write assets.json");
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) Fail("cannot write assets.json");
+    return ok;
+}
+
+}  // namespace assetgen
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: assetgen OUTPUT_DIR\n");
+        return 2;
+    }
+    if (SDL_Init(0) != 0 || TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        std::fprintf(stderr, "assetgen: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    assetgen::Output out(argv[1]);
+    std::vector<assetgen::Task> tasks;
+    // The slow ones first so that they overlap with the many small ones.
+    assetgen::AddVideoTasks(tasks);
+    assetgen::AddSoundTasks(tasks);
+    assetgen::AddPictureTasks(tasks);
+    assetgen::AddFruitTasks(tasks);
+
+    std::atomic<size_t> next{0};
+    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next.fetch_add(1)) < tasks.size();) tasks[i](out);
+        });
+    for (auto& t : pool) t.join();
+
+    bool ok = out.WriteManifest() && !out.Failed();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    return ok ? 0 : 1;
+}
