@@ -9,6 +9,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/play/Bomb.h"
 #include "game/play/ClassicComboCounter.h"
 #include "game/play/FallTrigger.h"

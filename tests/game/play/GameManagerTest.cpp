@@ -116,6 +116,7 @@ TEST_F(GameManagerTest, RestartClearsBombsAndReloadsWithTimeRunning) {
     tw.Step();
     EXPECT_FALSE(bomb);
     EXPECT_FALSE(old);
+    tw.Step();  // the new controller's first frame
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(GameManager::instance->lifePoint, 3);
     EXPECT_EQ(GameManager::instance->CurrentScore(), 0);

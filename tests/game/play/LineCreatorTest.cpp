@@ -47,7 +47,7 @@ struct LineTest : ::testing::Test {
     LineRenderer& Line() { return *scene.line->GetComponent<LineRenderer>(); }
     std::vector<BoxCollider*> Boxes() { return scene.line->GetComponents<BoxCollider>(); }
     static Vec2 Pixel(int frame) { return {100.0f * frame, 200}; }
-    Vec3 World(int frame) {
+    Vec3 WorldAt(int frame) {
         return Camera::Main()->ScreenToWorldPoint(Vec3(Pixel(frame).x, Pixel(frame).y, 0));
     }
 };
@@ -61,10 +61,10 @@ TEST_F(LineTest, HoldingStillKeepsFivePointsAndColliders) {
     };
     tw.Step(10);
     ASSERT_EQ(Line().PositionCount(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Line().GetPosition(i), World(1));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Line().GetPosition(i), WorldAt(1));
     ASSERT_EQ(Boxes().size(), 5u);
     EXPECT_EQ(Boxes()[0]->size, Vec2(0.1f, 0.1f));
-    EXPECT_EQ(Boxes()[0]->offset, Vec2(World(1).x, World(1).y));
+    EXPECT_EQ(Boxes()[0]->offset, Vec2(WorldAt(1).x, WorldAt(1).y));
 }
 
 TEST_F(LineTest, DragKeepsTheLastFivePointsAndReleaseClears) {
@@ -76,12 +76,12 @@ TEST_F(LineTest, DragKeepsTheLastFivePointsAndReleaseClears) {
     };
     tw.Step(8);
     ASSERT_EQ(Line().PositionCount(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Line().GetPosition(i), World(4 + i)) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Line().GetPosition(i), WorldAt(4 + i)) << i;
     auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 5u);
     // The first collider removed was the one of frame 1: the oldest left is frame 4's.
-    EXPECT_EQ(boxes[0]->offset, Vec2(World(4).x, World(4).y));
-    EXPECT_EQ(boxes[4]->offset, Vec2(World(8).x, World(8).y));
+    EXPECT_EQ(boxes[0]->offset, Vec2(WorldAt(4).x, WorldAt(4).y));
+    EXPECT_EQ(boxes[4]->offset, Vec2(WorldAt(8).x, WorldAt(8).y));
 
     tw.Step();  // release: one last point, then everything goes
     EXPECT_EQ(Line().PositionCount(), 0);
@@ -112,14 +112,14 @@ TEST_F(LineTest, TouchAddsWhileAFingerIsDownAndClearsOnTheFirstFrameWithout) {
 
 TEST_F(LineTest, SeveralLineCollidersOnAFruitInOneStepCutItOnce) {
     Load();
-    auto& fruit = scene.Spawn(tw.world(), *scene.fruit, {0, 0, 0});
+    Ref<Entity> fruit = &scene.Spawn(tw.world(), *scene.fruit, {0, 0, 0});
     tw.Step();
     const Vec3 screen = Camera::Main()->WorldToScreenPoint({0, 0, 0});
     Input::PointerMove({screen.x, screen.y});
     auto* lineCreator = scene.line->GetComponent<game::LineCreator>();
     for (int i = 0; i < 3; ++i) lineCreator->AddVertex();  // all three enter the fruit in the next step
     tw.Step(3);
-    EXPECT_EQ(fruit.GetComponent<game::FruitScript>()->collisionCount, 1);
+    EXPECT_FALSE(fruit);
     EXPECT_EQ(scene.gm->CurrentScore(), 1);
     EXPECT_EQ(PlayScene::Named(tw.world(), "HalfA").size(), 1u);
     EXPECT_EQ(PlayScene::Named(tw.world(), "Splash").size(), 1u);
