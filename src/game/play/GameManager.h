@@ -27,7 +27,7 @@ class UiRect;
 namespace game {
 
 class GameManager : public engine::Component {
-public:
+  public:
     // The controller of the loaded scene.
     static inline engine::Ref<GameManager> instance;
 
@@ -69,7 +69,7 @@ public:
 
     const std::string& CurSceneName() const { return curSceneName; }
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(GameManager);
 
     void GetHighscore();

@@ -160,9 +160,9 @@ TEST_F(LauncherTest, StopInTheMiddleOfAGroupAndStartAgain) {
 
 TEST_F(LauncherTest, TwoSchedulesInterleaveAndOneStopEndsBoth) {
     auto& spawner = Load<game::MinFtSpawn>(0);
-    tw.Step(48);               // 3 s
-    spawner.StartSpawning();   // a second schedule: groups at 4, 10, ...
-    tw.Step(96);               // 9 s
+    tw.Step(48);              // 3 s
+    spawner.StartSpawning();  // a second schedule: groups at 4, 10, ...
+    tw.Step(96);              // 9 s
     std::vector<double> got = Times();
     std::vector<double> want = Group(2);
     for (double t : Group(4)) want.push_back(t);

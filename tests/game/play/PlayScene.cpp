@@ -124,7 +124,8 @@ void PlayScene::Build(World& w) {
             std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
                 return nullptr;
             }
-            std::shared_ptr<void> LoadAsset(const std::string&, const std::string&, std::type_index) override {
+            std::shared_ptr<void> LoadAsset(const std::string&, const std::string&,
+                                            std::type_index) override {
                 return nullptr;
             }
         } ctx;
@@ -147,9 +148,13 @@ void PlayScene::Build(World& w) {
     gm = &g;
 }
 
-Entity& PlayScene::Spawn(World& w, const Template& tpl, const Vec3& at) { return w.Instantiate(tpl, at); }
+Entity& PlayScene::Spawn(World& w, const Template& tpl, const Vec3& at) {
+    return w.Instantiate(tpl, at);
+}
 
-Collider& PlayScene::ColliderOf(Entity& e) { return *e.GetComponent<Collider>(); }
+Collider& PlayScene::ColliderOf(Entity& e) {
+    return *e.GetComponent<Collider>();
+}
 
 std::vector<Entity*> PlayScene::Named(World& w, const std::string& name) {
     std::vector<Entity*> out;
