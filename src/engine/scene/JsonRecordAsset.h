@@ -34,15 +34,16 @@ bool ReadRecordFile(const std::string& fullPath, std::string& error,
 // designer-time checks of the type).
 template <DesignerRecord T>
 void RegisterJsonRecordAsset(std::function<void(T&)> afterLoad = {}) {
-    Assets::RegisterLoader<T>([afterLoad](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
-        auto record = std::make_shared<T>();
-        bool ok = detail::ReadRecordFile(fullPath, error, [&](const Json& j, LoadContext& ctx) {
-            return FieldCodec<T>::Read(j, *record, ctx, "");
+    Assets::RegisterLoader<T>(
+        [afterLoad](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
+            auto record = std::make_shared<T>();
+            bool ok = detail::ReadRecordFile(fullPath, error, [&](const Json& j, LoadContext& ctx) {
+                return FieldCodec<T>::Read(j, *record, ctx, "");
+            });
+            if (!ok) return nullptr;
+            if (afterLoad) afterLoad(*record);
+            return record;
         });
-        if (!ok) return nullptr;
-        if (afterLoad) afterLoad(*record);
-        return record;
-    });
 }
 
 }  // namespace engine

@@ -227,11 +227,20 @@ void detail::BindListener(const Json& l, LoadContext& ctx, const std::string& pa
     std::string methodPath = path + "/method";
     ctx.DeferComponent(
         path + "/target", target, [](Component*) { return true; },
-        [holder, method, context, methodPath](Component* c) {
+        [holder, method, context, methodPath, arg, useValue, argPath = path + "/arg"](Component* c) {
             const TypeInfo* type = c ? Registry::TypeOf(*c) : nullptr;
-            if (!type || !type->FindAction(method)) {
+            const ActionInfo* action = type ? type->FindAction(method) : nullptr;
+            if (!action) {
                 context->Error(methodPath, "'" + method + "' is not an action of " +
                                                (type ? type->name : std::string("that component")));
+                return;
+            }
+            // The event's own value is only known when it is raised.
+            if (!useValue && action->acceptsArg && !action->acceptsArg(arg)) {
+                context->Error(argPath, action->argKind == "none"
+                                            ? "'" + method + "' takes no argument, found " + arg.dump()
+                                            : "'" + method + "' needs an \"arg\" of kind " + action->argKind +
+                                                  ", found " + arg.dump());
                 return;
             }
             *holder = Ref<Component>(c);

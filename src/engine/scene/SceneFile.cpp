@@ -27,7 +27,8 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.push_back(
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
@@ -67,11 +68,12 @@ struct EntityNode {
 
 // Reads one file. In Check mode nothing is made in the World: components are read into
 // throwaway instances that are never attached, and references are resolved against the file.
-class FileReader final : public LoadContext {
-public:
+class FileReader final : public ContentLoadContext {
+  public:
     enum class Mode { Check, Build };
 
-    FileReader(std::string file, Mode mode, World* world) : file_(std::move(file)), mode_(mode), world_(world) {}
+    FileReader(std::string file, Mode mode, World* world)
+        : file_(std::move(file)), mode_(mode), world_(world) {}
 
     void Read(const Json& dom, bool isTemplate, Entity* parent) {
         if (!dom.is_object()) {
@@ -86,7 +88,8 @@ public:
             return;
         }
         if (isTemplate && it->size() != 1) {
-            Error("/entities", "a template has exactly one top-level entity, found " + std::to_string(it->size()));
+            Error("/entities",
+                  "a template has exactly one top-level entity, found " + std::to_string(it->size()));
             if (it->empty()) return;
         }
         size_t count = isTemplate ? 1 : it->size();
@@ -107,31 +110,20 @@ public:
         LogContentError(file_, path, message);
     }
 
-    void DeferEntity(const std::string& path, const std::string& ref, std::function<void(Entity*)> set) override {
+    void DeferEntity(const std::string& path, const std::string& ref,
+                     std::function<void(Entity*)> set) override {
         pending_.push_back({path, ref, false, {}, std::move(set), {}});
     }
 
-    void DeferComponent(const std::string& path, const std::string& ref, std::function<bool(Component*)> accept,
+    void DeferComponent(const std::string& path, const std::string& ref,
+                        std::function<bool(Component*)> accept,
                         std::function<void(Component*)> set) override {
         pending_.push_back({path, ref, true, std::move(accept), {}, std::move(set)});
     }
 
-    std::shared_ptr<const Template> LoadTemplate(const std::string& path, const std::string& ref) override {
-        std::string why;
-        auto tpl = engine::LoadTemplate(ref, why);
-        if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);
-        return tpl;
-    }
 
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref, std::type_index type) override {
-        std::string relative = ref.starts_with("asset:") ? ref.substr(6) : ref;
-        std::string error;
-        auto asset = Assets::Get(type, relative, error);
-        if (!asset) Error(path, "asset '" + relative + "' couldn't be loaded: " + error);
-        return asset;
-    }
 
-private:
+  private:
     struct Pending {
         std::string path;
         std::string ref;
@@ -259,7 +251,8 @@ private:
             } else if (key == "tag") {
                 ReadText(v, at, tag);
             } else if (key == "active") {
-                if (!FieldCodec<bool>::ReadValue(v, active)) Error(at, "expected true or false, found " + Excerpt(v));
+                if (!FieldCodec<bool>::ReadValue(v, active))
+                    Error(at, "expected true or false, found " + Excerpt(v));
             } else if (key == "layer") {
                 ReadLayer(v, at, layer);
             } else if (key == "transform") {
@@ -278,11 +271,13 @@ private:
                 else
                     Error(at, "expected a list of entities, found " + Excerpt(v));
             } else {
-                Error(at, "unknown key '" + key +
-                              "' of an entity (name, tag, active, layer, transform, rect, components, children)");
+                Error(at,
+                      "unknown key '" + key +
+                          "' of an entity (name, tag, active, layer, transform, rect, components, children)");
             }
         }
-        if (hasTransform && placement.isRect) Error(path, "an entity has either a \"transform\" or a \"rect\", not both");
+        if (hasTransform && placement.isRect)
+            Error(path, "an entity has either a \"transform\" or a \"rect\", not both");
 
         Entity* entity = nullptr;
         if (mode_ == Mode::Build) {
@@ -307,9 +302,9 @@ private:
             rect->anchorMax = placement.anchorMax;
             rect->pivot = placement.pivot;
             rect->sizeDelta = placement.size;
-            // The anchored position is kept as the local position until the rect lays
-            // itself out against its parent.
-            if (entity) entity->GetTransform().SetLocalPosition(placement.position);
+            // The parent's rect is already set (parents are read first), so the anchored
+            // position can be turned into the local position now.
+            if (entity) rect->SetAnchoredPosition3D(placement.position);
             rectNode.instance = rect;
             node.components.push_back(rectNode);
         } else if (entity) {
@@ -344,7 +339,8 @@ private:
             std::string at = path + "/" + key;
             if (key == "type") {
             } else if (key == "enabled") {
-                if (!FieldCodec<bool>::ReadValue(v, enabled)) Error(at, "expected true or false, found " + Excerpt(v));
+                if (!FieldCodec<bool>::ReadValue(v, enabled))
+                    Error(at, "expected true or false, found " + Excerpt(v));
             } else if (key == "fields") {
                 fields = &v;
             } else {
@@ -454,7 +450,7 @@ private:
 // --- Templates, read once per content folder.
 struct TemplateCache {
     std::map<std::string, std::shared_ptr<const JsonTemplate>> loaded;  // null: it has errors
-    std::vector<std::string> loading;                                     // being checked now
+    std::vector<std::string> loading;                                   // being checked now
 };
 TemplateCache& Cache() {
     static TemplateCache c;
@@ -478,7 +474,8 @@ bool IsContentRelativePath(std::string_view path) {
 
 std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile) {
     if (!IsContentRelativePath(relativeFile)) {
-        LogContentError(relativeFile, "", "content paths are relative to the content folder and stay inside it");
+        LogContentError(relativeFile, "",
+                        "content paths are relative to the content folder and stay inside it");
         return nullptr;
     }
     std::string full = Assets::ContentDir() + "/" + relativeFile;
@@ -578,6 +575,22 @@ std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref) {
 void ClearTemplates() {
     Cache().loaded.clear();
     Cache().loading.clear();
+}
+
+std::shared_ptr<const Template> ContentLoadContext::LoadTemplate(const std::string& path, const std::string& ref) {
+    std::string why;
+    auto tpl = engine::LoadTemplate(ref, why);
+    if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);
+    return tpl;
+}
+
+std::shared_ptr<void> ContentLoadContext::LoadAsset(const std::string& path, const std::string& ref,
+                                                    std::type_index type) {
+    std::string relative = ref.starts_with("asset:") ? ref.substr(6) : ref;
+    std::string error;
+    auto asset = Assets::Get(type, relative, error);
+    if (!asset) Error(path, "asset '" + relative + "' couldn't be loaded: " + error);
+    return asset;
 }
 
 }  // namespace engine

@@ -28,13 +28,13 @@ int CheckSceneJson(const std::string& file, const Json& dom, bool isTemplate);
 // A scene of the build list read from its file. Prepare reads and checks the file; Build
 // creates its entities from what Prepare read (the World wakes them afterwards).
 class JsonSceneSource : public SceneSource {
-public:
+  public:
     explicit JsonSceneSource(std::string relativeFile) : file_(std::move(relativeFile)) {}
     bool Prepare() override;
     void Build(World& world) override;
     const std::string& File() const { return file_; }
 
-private:
+  private:
     std::string file_;
     std::shared_ptr<const Json> dom_;
 };
@@ -42,14 +42,14 @@ private:
 // A template read from templates/NAME.json. Every Build makes a fresh tree from the file, so
 // the references of a copy point into that copy.
 class JsonTemplate : public Template {
-public:
+  public:
     JsonTemplate(std::string name, std::string file, std::shared_ptr<const Json> dom)
         : name_(std::move(name)), file_(std::move(file)), dom_(std::move(dom)) {}
     Entity& Build(World& world, Entity* parent) const override;
     const std::string& Name() const override { return name_; }
     const std::string& File() const { return file_; }
 
-private:
+  private:
     std::string name_;
     std::string file_;
     std::shared_ptr<const Json> dom_;
@@ -62,5 +62,13 @@ std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref, std::stri
 std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref);
 // Forgets every loaded template (also done for a new run).
 void ClearTemplates();
+
+// A context for reading content files: templates and assets load through the shared caches,
+// failures reported through Error at the field's path.
+class ContentLoadContext : public LoadContext {
+public:
+    std::shared_ptr<const Template> LoadTemplate(const std::string& path, const std::string& ref) override;
+    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref, std::type_index type) override;
+};
 
 }  // namespace engine

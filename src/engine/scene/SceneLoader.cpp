@@ -47,13 +47,15 @@ bool ReadLayers(const Json& j, LayerTable& table) {
     for (auto& [name, v] : j.items()) {
         int layer = -1;
         if (!FieldCodec<int>::ReadValue(v, layer) || layer < 0 || layer >= LayerCount) {
-            LogContentError(BuildFile, "/layers/" + name, "a layer is a number from 0 to 31, found " + v.dump());
+            LogContentError(BuildFile, "/layers/" + name,
+                            "a layer is a number from 0 to 31, found " + v.dump());
             ok = false;
         } else if (name.empty() || name == "*") {
             LogContentError(BuildFile, "/layers/" + name, "'" + name + "' can't name a layer");
             ok = false;
         } else if (!used.insert(layer).second) {
-            LogContentError(BuildFile, "/layers/" + name, "layer " + std::to_string(layer) + " is named twice");
+            LogContentError(BuildFile, "/layers/" + name,
+                            "layer " + std::to_string(layer) + " is named twice");
             ok = false;
         } else {
             table.names.emplace_back(name, layer);
@@ -104,7 +106,9 @@ int LayerTable::Find(std::string_view name) const {
     return -1;
 }
 
-const LayerTable& ContentLayers() { return Layers().table; }
+const LayerTable& ContentLayers() {
+    return Layers().table;
+}
 
 void SetContentLayers(LayerTable table) {
     Layers().table = std::move(table);
@@ -127,7 +131,8 @@ bool LoadBuildList(World& world) {
     bool ok = true;
     for (auto& [key, v] : j.items())
         if (key != "scenes" && key != "layers" && key != "collisionIgnore") {
-            LogContentError(BuildFile, "/" + key, "unknown key '" + key + "' (scenes, layers, collisionIgnore)");
+            LogContentError(BuildFile, "/" + key,
+                            "unknown key '" + key + "' (scenes, layers, collisionIgnore)");
             ok = false;
         }
 
@@ -143,7 +148,8 @@ bool LoadBuildList(World& world) {
             const Json& entry = (*list)[i];
             std::string file = entry.is_string() ? entry.get<std::string>() : std::string();
             if (!IsContentRelativePath(file) || !file.ends_with(".json") || file.ends_with("/.json")) {
-                LogContentError(BuildFile, path, "expected a scene file inside the content folder, found " + entry.dump());
+                LogContentError(BuildFile, path,
+                                "expected a scene file inside the content folder, found " + entry.dump());
                 ok = false;
                 continue;
             }
@@ -176,8 +182,8 @@ int CheckContent(World& world) {
     std::vector<std::string> names;
     std::error_code ec;
     if (fs::is_directory(dir, ec)) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
             std::string name = fs::relative(it->path(), dir, ec).replace_extension().generic_string();
             names.push_back(name);

@@ -6,11 +6,17 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(Blade) { t.Action("SetBladeToMouse", &Blade::SetBladeToMouse); }
+ENGINE_REGISTER_COMPONENT(Blade) {
+    t.Action("SetBladeToMouse", &Blade::SetBladeToMouse);
+}
 
-void Blade::Awake() { rb = GetComponent<engine::RigidBody>(); }
+void Blade::Awake() {
+    rb = GetComponent<engine::RigidBody>();
+}
 
-void Blade::Update() { SetBladeToMouse(); }
+void Blade::Update() {
+    SetBladeToMouse();
+}
 
 void Blade::SetBladeToMouse() {
     auto* camera = engine::Camera::Main();

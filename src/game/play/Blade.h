@@ -11,12 +11,12 @@ class RigidBody;
 namespace game {
 
 class Blade : public engine::Component {
-public:
+  public:
     void Awake() override;
     void Update() override;
     void SetBladeToMouse();
 
-private:
+  private:
     engine::Ref<engine::RigidBody> rb;
 };
 

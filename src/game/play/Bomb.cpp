@@ -7,11 +7,14 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(Bomb) { t.Field("bombVFX", &Bomb::bombVFX); }
+ENGINE_REGISTER_COMPONENT(Bomb) {
+    t.Field("bombVFX", &Bomb::bombVFX);
+}
 
 void Bomb::OnTriggerEnter(engine::Collider& other) {
     auto& otherEntity = other.Owner();
-    if (!otherEntity.GetComponent<LineCreator>() || !otherEntity.CompareTag("Line") || collisonCounter != 0) return;
+    if (!otherEntity.GetComponent<LineCreator>() || !otherEntity.CompareTag("Line") || collisonCounter != 0)
+        return;
     auto& world = GetWorld();
     if (bombVFX) {
         auto& fx = world.Instantiate(*bombVFX, GetTransform().Position());

@@ -10,7 +10,7 @@
 namespace game {
 
 class Bomb : public engine::Component {
-public:
+  public:
     std::shared_ptr<const engine::Template> bombVFX;
 
     void OnTriggerEnter(engine::Collider& other) override;
@@ -18,7 +18,7 @@ public:
 
     int32_t Explosions() const { return collisonCounter; }
 
-private:
+  private:
     int32_t collisonCounter = 0;
 };
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(BoombVFX) { t.Field("blast", &BoombVFX::blast); }
+ENGINE_REGISTER_COMPONENT(BoombVFX) {
+    t.Field("blast", &BoombVFX::blast);
+}
 
 void BoombVFX::Start() {
     auto* camera = engine::Camera::Main();

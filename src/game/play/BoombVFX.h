@@ -9,7 +9,7 @@
 namespace game {
 
 class BoombVFX : public engine::Component {
-public:
+  public:
     std::shared_ptr<const engine::Template> blast;
 
     void Start() override;

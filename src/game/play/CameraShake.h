@@ -9,7 +9,7 @@
 namespace game {
 
 class CameraShake : public engine::Component {
-public:
+  public:
     // The shake target of the scene (set by BoombVFX from the main camera).
     static inline engine::Ref<CameraShake> instance;
 
@@ -20,7 +20,7 @@ public:
 
     engine::Vec3 OriginalPosition() const { return originalPosition; }
 
-private:
+  private:
     engine::Vec3 originalPosition{0, 0, 0};
 };
 

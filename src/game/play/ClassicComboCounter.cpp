@@ -8,14 +8,18 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(ClassicComboCounter) { t.Field("comboTimer", &ClassicComboCounter::comboTimer); }
+ENGINE_REGISTER_COMPONENT(ClassicComboCounter) {
+    t.Field("comboTimer", &ClassicComboCounter::comboTimer);
+}
 
 namespace {
 [[maybe_unused]] const bool kReset =
     (engine::RegisterRunReset([] { ClassicComboCounter::Instance.Reset(); }), true);
 }
 
-void ClassicComboCounter::Awake() { Instance = this; }
+void ClassicComboCounter::Awake() {
+    Instance = this;
+}
 
 int32_t ClassicComboCounter::CheckCombo(const engine::Vec3& slicePos) {
     // The chain starts from the scene's load, so a first cut within the window counts as chained.

@@ -11,7 +11,7 @@
 namespace game {
 
 class ClassicComboCounter : public engine::Component {
-public:
+  public:
     // The combo counter of the loaded scene; absent in a scene without one.
     static inline engine::Ref<ClassicComboCounter> Instance;
 
@@ -19,7 +19,7 @@ public:
     // The points of a cut at `slicePos`; from a chain's second cut on it shows the combo text.
     int32_t CheckCombo(const engine::Vec3& slicePos);
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(ClassicComboCounter);
 
     float comboTimer = 0;  // longest gap between two cuts of one chain, seconds

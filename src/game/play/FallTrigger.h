@@ -6,7 +6,7 @@
 namespace game {
 
 class FallTrigger : public engine::Component {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

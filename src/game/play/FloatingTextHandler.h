@@ -6,7 +6,7 @@
 namespace game {
 
 class FloatingTextHandler : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

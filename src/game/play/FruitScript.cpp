@@ -39,7 +39,9 @@ void Throw(engine::Entity* half, const Vec2& impulse) {
 
 }  // namespace
 
-void FruitScript::Start() { fruitLooserCollider = GetWorld().Find("FruitLooseCollider"); }
+void FruitScript::Start() {
+    fruitLooserCollider = GetWorld().Find("FruitLooseCollider");
+}
 
 void FruitScript::OnCollisionEnter(engine::Collider& other) {
     if (!other.Owner().CompareTag("Line") || collisionCount != 0) return;
@@ -107,7 +109,8 @@ void FruitScript::OnTriggerEnter(engine::Collider& other) {
     if (auto* gm = GameManager::instance.Get())
         gm->LoseLP();
     else
-        engine::Log::Error("fruit \"" + GetEntity().Name() + "\" was missed in a scene without a GameManager");
+        engine::Log::Error("fruit \"" + GetEntity().Name() +
+                           "\" was missed in a scene without a GameManager");
     GetWorld().Destroy(&GetEntity());
 }
 

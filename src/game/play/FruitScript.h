@@ -12,7 +12,7 @@
 namespace game {
 
 class FruitScript : public engine::Component {
-public:
+  public:
     std::shared_ptr<const engine::Template> cut1;
     std::shared_ptr<const engine::Template> cut2;  // spawned with its template's own rotation
     engine::Ref<engine::Entity> fruitLooserCollider;
@@ -24,7 +24,7 @@ public:
     void OnCollisionEnter(engine::Collider& other) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     void Cut();
 };
 

@@ -12,7 +12,7 @@
 namespace game {
 
 class FruitSpawner : public engine::Component {
-public:
+  public:
     std::vector<std::shared_ptr<const engine::Template>> fruitsToSpawn;
     std::shared_ptr<const engine::Template> bomb;
     float maxX = 0;  // launches start at a world x in [-maxX, maxX]
@@ -25,7 +25,7 @@ public:
     // Cancels every group schedule and stops the groups under way (objects in flight fly on).
     void StopSapwning();
 
-private:
+  private:
     engine::Routine SpawnFruit();
     void SpawnBomb();
 };

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/play/AnimationHooks.h"
+#include "game/presentation/AnimateUi.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/SaveData.h"
 
@@ -51,7 +51,8 @@ void Show(const engine::Ref<engine::Text>& label, int32_t value) {
 void PlayOneOf(const engine::Ref<engine::AudioSource>& source,
                const std::vector<std::shared_ptr<engine::AudioClip>>& clips, const char* what) {
     if (clips.empty() || !source) {
-        engine::Log::Error(std::string("GameManager has no ") + what + " to play (clips or sound source missing)");
+        engine::Log::Error(std::string("GameManager has no ") + what +
+                           " to play (clips or sound source missing)");
         return;
     }
     const auto& clip = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
@@ -110,7 +111,8 @@ void GameManager::GetHighscore() {
 void GameManager::NewGame() {
     const std::string& scene = GetWorld().ActiveSceneName();
     if (auto* entry = Entry(scene)) Show(highscoreText, (*entry)[1]);
-    if (engine::text::StartsWith(scene, "Level") || engine::text::StartsWith(scene, "Classique")) lifePoint = 3;
+    if (engine::text::StartsWith(scene, "Level") || engine::text::StartsWith(scene, "Classique"))
+        lifePoint = 3;
 }
 
 void GameManager::CreateScoreVisualisation(const Vec3& pos, const std::string& mess) {
@@ -173,9 +175,13 @@ void GameManager::UpdateGameOverPanel() {
     Show(gameOverPanelHighScoreText, it->second[1]);
 }
 
-void GameManager::PlayRandomSliceSound() { PlayOneOf(audioSource, sliceSounds, "slice sound"); }
+void GameManager::PlayRandomSliceSound() {
+    PlayOneOf(audioSource, sliceSounds, "slice sound");
+}
 
-void GameManager::Explode() { PlayOneOf(bombSFX, soundExplode, "explosion sound"); }
+void GameManager::Explode() {
+    PlayOneOf(bombSFX, soundExplode, "explosion sound");
+}
 
 void GameManager::ScreenShake() {
     auto* camera = engine::Camera::Main();
@@ -213,15 +219,17 @@ void GameManager::RestartGame() {
     engine::Time::SetTimeScale(1);
 }
 
-void GameManager::Continue() { StartRoutine(ContinueRoutine(), "ContinueRoutine"); }
+void GameManager::Continue() {
+    StartRoutine(ContinueRoutine(), "ContinueRoutine");
+}
 
 engine::Routine GameManager::ContinueRoutine() {
-    if (!animateUi || !AnimationHooks::runAnimationRoutine) {
+    if (!animateUi) {
         engine::Log::Error("GameManager has no slide animation to play before play resumes (animateUi)");
         co_return;
     }
     // The animation runs on real time, so it plays while the game is frozen; this run is ours.
-    auto run = StartRoutine(AnimationHooks::runAnimationRoutine(*animateUi), "RunAnimationRoutine");
+    auto run = StartRoutine(animateUi->RunAnimationRoutine(), "RunAnimationRoutine");
     co_await run;
     engine::Time::SetTimeScale(1);
 }

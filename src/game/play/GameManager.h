@@ -26,8 +26,10 @@ class UiRect;
 
 namespace game {
 
+class AnimateUi;
+
 class GameManager : public engine::Component {
-public:
+  public:
     // The controller of the loaded scene.
     static inline engine::Ref<GameManager> instance;
 
@@ -45,7 +47,7 @@ public:
     std::vector<std::shared_ptr<engine::AudioClip>> sliceSounds;
     std::vector<std::shared_ptr<engine::AudioClip>> soundExplode;
     // The slide animation Continue plays before play resumes (an AnimateUi).
-    engine::Ref<engine::Component> animateUi;
+    engine::Ref<AnimateUi> animateUi;
 
     // The 39 scenes whose best scores the controller keeps, in order.
     static const std::vector<std::string>& SceneNames();
@@ -69,7 +71,7 @@ public:
 
     const std::string& CurSceneName() const { return curSceneName; }
 
-private:
+  private:
     ENGINE_REFLECT_FRIEND(GameManager);
 
     void GetHighscore();

@@ -16,9 +16,13 @@ ENGINE_REGISTER_COMPONENT(LineCreator) {
     t.Action("RemoveVertices", &LineCreator::RemoveVertices);
 }
 
-void LineCreator::Awake() { isAndroid = Input::Platform() == engine::RuntimePlatform::Android; }
+void LineCreator::Awake() {
+    isAndroid = Input::Platform() == engine::RuntimePlatform::Android;
+}
 
-void LineCreator::Start() { line = GetComponent<engine::LineRenderer>(); }
+void LineCreator::Start() {
+    line = GetComponent<engine::LineRenderer>();
+}
 
 void LineCreator::Update() {
     if (isAndroid) {

@@ -15,7 +15,7 @@ class LineRenderer;
 namespace game {
 
 class LineCreator : public engine::Component {
-public:
+  public:
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -28,7 +28,7 @@ public:
 
     bool MouseDown() const { return mouseDown; }
 
-private:
+  private:
     bool mouseDown = false;
     engine::Ref<engine::LineRenderer> line;
     int32_t maxDotsOfLine = 5;

@@ -21,7 +21,9 @@ void MinFtSpawn::StartSpawning() {
     InvokeRepeating("SpawnFruitGroups", 1.0f, 6.0f, [this] { SpawnFruitGroups(); });
 }
 
-void MinFtSpawn::SpawnFruitGroups() { StartRoutine(SpawnFruit(), "SpawnFruit"); }
+void MinFtSpawn::SpawnFruitGroups() {
+    StartRoutine(SpawnFruit(), "SpawnFruit");
+}
 
 void MinFtSpawn::StopSapwning() {
     CancelInvoke("SpawnFruitGroups");

@@ -11,7 +11,7 @@
 namespace game {
 
 class MinFtSpawn : public engine::Component {
-public:
+  public:
     std::vector<std::shared_ptr<const engine::Template>> fruitsToSpawn;
     float maxX = 0;
 
@@ -20,7 +20,7 @@ public:
     void SpawnFruitGroups();
     void StopSapwning();
 
-private:
+  private:
     engine::Routine SpawnFruit();
 };
 

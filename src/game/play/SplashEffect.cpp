@@ -7,7 +7,9 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(SplashEffect) { t.Action("ReduceAlpha", &SplashEffect::ReduceAlpha); }
+ENGINE_REGISTER_COMPONENT(SplashEffect) {
+    t.Action("ReduceAlpha", &SplashEffect::ReduceAlpha);
+}
 
 engine::SpriteRenderer* SplashEffect::Picture() const {
     return GetEntity().GetComponentInChildren<engine::SpriteRenderer>(true);

@@ -11,12 +11,12 @@ class SpriteRenderer;
 namespace game {
 
 class SplashEffect : public engine::Component {
-public:
+  public:
     void Start() override;
     // One fade step, called every 0.3 scaled seconds.
     void ReduceAlpha();
 
-private:
+  private:
     engine::SpriteRenderer* Picture() const;
 
     engine::Color randomAlpha{1, 1, 1, 1};
