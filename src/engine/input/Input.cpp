@@ -34,11 +34,21 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && g.down; }
-bool Input::GetMouseButton(int button) { return button == 0 && g.held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && g.up; }
-Vec2 Input::MousePosition() { return g.pointer; }
-int Input::TouchCount() { return static_cast<int>(g.touches.size()); }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && g.down;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && g.held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && g.up;
+}
+Vec2 Input::MousePosition() {
+    return g.pointer;
+}
+int Input::TouchCount() {
+    return static_cast<int>(g.touches.size());
+}
 Vec2 Input::TouchPosition(int index) {
     if (index < 0 || index >= TouchCount()) return {0, 0};
     return g.touches[static_cast<size_t>(index)];
@@ -47,10 +57,18 @@ bool Input::GetKeyDown(std::string_view key) {
     if (g.keys.empty()) return false;
     return g.keys.count(Lower(key)) > 0;
 }
-RuntimePlatform Input::Platform() { return g.platform; }
-void Input::SetPlatform(RuntimePlatform p) { g.platform = p; }
-int Input::ScreenWidth() { return g.width; }
-int Input::ScreenHeight() { return g.height; }
+RuntimePlatform Input::Platform() {
+    return g.platform;
+}
+void Input::SetPlatform(RuntimePlatform p) {
+    g.platform = p;
+}
+int Input::ScreenWidth() {
+    return g.width;
+}
+int Input::ScreenHeight() {
+    return g.height;
+}
 
 void Input::BeginFrame() {
     g.down = g.up = false;
@@ -64,7 +82,9 @@ void Input::PointerDown(const Vec2& pixels) {
     g.down = true;
 }
 
-void Input::PointerMove(const Vec2& pixels) { g.pointer = pixels; }
+void Input::PointerMove(const Vec2& pixels) {
+    g.pointer = pixels;
+}
 
 void Input::PointerUp() {
     if (!g.held) return;
@@ -72,8 +92,12 @@ void Input::PointerUp() {
     g.up = true;
 }
 
-void Input::KeyDown(std::string_view key) { g.keys.insert(Lower(key)); }
-void Input::SetTouches(std::vector<Vec2> touches) { g.touches = std::move(touches); }
+void Input::KeyDown(std::string_view key) {
+    g.keys.insert(Lower(key));
+}
+void Input::SetTouches(std::vector<Vec2> touches) {
+    g.touches = std::move(touches);
+}
 
 void Input::SetScreenSize(int width, int height) {
     // A minimised window can report 0; keep the aspect and conversions finite.
@@ -81,6 +105,8 @@ void Input::SetScreenSize(int width, int height) {
     g.height = std::max(height, 1);
 }
 
-void Input::Reset() { g = State{}; }
+void Input::Reset() {
+    g = State{};
+}
 
 }  // namespace engine

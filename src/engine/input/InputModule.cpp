@@ -37,8 +37,8 @@ std::string Trim(const std::string& s) {
 constexpr double TimeSlack = 1e-6;
 }  // namespace
 
-std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text, const std::string& fileName,
-                                                          std::string& error) {
+std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text,
+                                                           const std::string& fileName, std::string& error) {
     std::vector<ScriptedInput> out;
     std::istringstream in(text);
     std::string raw;
@@ -124,14 +124,23 @@ void InputModule::BeginFrame() {
 void InputModule::Apply(const ScriptedInput& e) {
     Vec2 screen(static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight()));
     switch (e.kind) {
-        case ScriptedInput::Kind::Down: Input::PointerDown(e.at * screen); break;
-        case ScriptedInput::Kind::Move: Input::PointerMove(e.at * screen); break;
-        case ScriptedInput::Kind::Up: Input::PointerUp(); break;
-        case ScriptedInput::Kind::Key: Input::KeyDown(e.text); break;
+        case ScriptedInput::Kind::Down:
+            Input::PointerDown(e.at * screen);
+            break;
+        case ScriptedInput::Kind::Move:
+            Input::PointerMove(e.at * screen);
+            break;
+        case ScriptedInput::Kind::Up:
+            Input::PointerUp();
+            break;
+        case ScriptedInput::Kind::Key:
+            Input::KeyDown(e.text);
+            break;
         case ScriptedInput::Kind::Click: {
             Entity* target = world_.FindByPath(e.text);
             if (!target) {
-                Log::Error("--input line " + std::to_string(e.line) + ": no entity '" + e.text + "' to click");
+                Log::Error("--input line " + std::to_string(e.line) + ": no entity '" + e.text +
+                           "' to click");
                 break;
             }
             std::optional<Vec2> at;

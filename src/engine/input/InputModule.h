@@ -22,8 +22,8 @@ struct ScriptedInput {
 
 // Reads a script ("TIME down X Y", "TIME move X Y", "TIME up", "TIME key NAME",
 // "TIME click PATH", "#" comments). On a bad line returns nothing and says which in `error`.
-std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text, const std::string& fileName,
-                                                          std::string& error);
+std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text,
+                                                           const std::string& fileName, std::string& error);
 
 class InputModule : public Module {
 public:

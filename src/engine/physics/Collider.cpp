@@ -6,7 +6,9 @@
 namespace engine {
 
 // The shared fields; the base itself is never made from scene data.
-ENGINE_REGISTER_COMPONENT(Collider) { t.Field("isTrigger", &Collider::isTrigger).Field("offset", &Collider::offset); }
+ENGINE_REGISTER_COMPONENT(Collider) {
+    t.Field("isTrigger", &Collider::isTrigger).Field("offset", &Collider::offset);
+}
 
 ENGINE_REGISTER_COMPONENT(BoxCollider) {
     t.Base("Collider");
@@ -19,7 +21,9 @@ ENGINE_REGISTER_COMPONENT(CircleCollider) {
 }
 
 namespace {
-PhysicsModule* ModuleOf(const Component& c) { return c.GetWorld().GetModule<PhysicsModule>(); }
+PhysicsModule* ModuleOf(const Component& c) {
+    return c.GetWorld().GetModule<PhysicsModule>();
+}
 }  // namespace
 
 // The module drops a fixture whose component went without telling it at its next step.

@@ -23,7 +23,9 @@ void ResetPhysicsSettings() {
     return true;
 }();
 
-bool ValidLayer(int l) { return l >= 0 && l < Physics::LayerCount; }
+bool ValidLayer(int l) {
+    return l >= 0 && l < Physics::LayerCount;
+}
 
 PhysicsModule* CurrentModule() {
     World* w = World::TryCurrent();
@@ -33,8 +35,8 @@ PhysicsModule* CurrentModule() {
 
 void Physics::SetLayerCollision(int a, int b, bool collide) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
-        Log::Error("Physics layer collision: layers must be from 0 to 31, not " + std::to_string(a) + " and " +
-                   std::to_string(b));
+        Log::Error("Physics layer collision: layers must be from 0 to 31, not " + std::to_string(a) +
+                   " and " + std::to_string(b));
         return;
     }
     if (collide) {
@@ -53,7 +55,9 @@ bool Physics::LayersCollide(int a, int b) {
     return (g_masks[a] >> b) & 1u;
 }
 
-Vec2 Physics::Gravity() { return g_gravity; }
+Vec2 Physics::Gravity() {
+    return g_gravity;
+}
 
 void Physics::SetGravity(const Vec2& g) {
     g_gravity = g;

@@ -14,14 +14,21 @@ constexpr float MinHalfExtent = 0.001f;
 constexpr float DegToRad = 3.14159265358979f / 180.0f;
 constexpr float RadToDeg = 180.0f / 3.14159265358979f;
 
-b2Vec2 ToB2(const Vec2& v) { return {v.x, v.y}; }
-float AngleOf(const Quat& q) { return EulerZ(q) * DegToRad; }
+b2Vec2 ToB2(const Vec2& v) {
+    return {v.x, v.y};
+}
+float AngleOf(const Quat& q) {
+    return EulerZ(q) * DegToRad;
+}
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -62,7 +69,9 @@ PhysicsModule::~PhysicsModule() {
     world_.reset();
 }
 
-void PhysicsModule::SetGravity(const Vec2& g) { world_->SetGravity(ToB2(g)); }
+void PhysicsModule::SetGravity(const Vec2& g) {
+    world_->SetGravity(ToB2(g));
+}
 
 // --- Records
 
@@ -162,6 +171,8 @@ void PhysicsModule::AddBody(RigidBody& rb) {
 }
 
 void PhysicsModule::RemoveBody(RigidBody& rb) {
+    // Its colliders that stay join another body at the next step (so none is made for
+    // colliders about to go with their entity).
     if (BodyRec* rec = FindBody(rb)) DestroyBody(rec);
 }
 
@@ -250,7 +261,8 @@ void PhysicsModule::RemoveCollider(Collider& c) {
 
 void PhysicsModule::DropCollider(ColliderRec* rec) {
     Detach(rec);
-    if (auto it = colliderOf_.find(rec->key); it != colliderOf_.end() && it->second == rec) colliderOf_.erase(it);
+    if (auto it = colliderOf_.find(rec->key); it != colliderOf_.end() && it->second == rec)
+        colliderOf_.erase(it);
     SwapRemove(colliders_, rec);
 }
 
@@ -413,15 +425,16 @@ void PhysicsModule::Deliver() {
     auto queue = std::move(pending_);
     pending_.clear();
     auto deliver = [](const Ref<Collider>& self, const Ref<Collider>& other, bool trigger) {
-        Collider* s = self.Get();
-        if (!s || !other) return;
-        std::vector<Ref<Component>> targets;
-        for (auto& c : s->GetEntity().Components()) targets.emplace_back(c.get());
-        for (auto& ref : targets) {
+        // Components are only freed at the end of the frame, so while `self` lives its
+        // entity's list does too (a callback may add to it).
+        for (size_t i = 0;; ++i) {
+            Collider* s = self.Get();
             Collider* o = other.Get();
-            if (!o || !self) return;
-            Component* c = ref.Get();
-            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (!s || !o) return;
+            auto& components = s->GetEntity().Components();
+            if (i >= components.size()) return;
+            Component* c = components[i].get();
+            if (!c->IsActiveAndEnabled()) continue;
             if (trigger)
                 Guarded("OnTriggerEnter", [&] { c->OnTriggerEnter(*o); });
             else

@@ -62,7 +62,7 @@ private:
     struct ColliderRec {
         Ref<Collider> collider;
         const Collider* key = nullptr;  // its entry in colliderOf_
-        b2Fixture* fixture = nullptr;  // null while waiting for a body
+        b2Fixture* fixture = nullptr;   // null while waiting for a body
         BodyRec* owner = nullptr;
         size_t index = 0;
         int layer = 0;

@@ -17,8 +17,12 @@ ENGINE_REGISTER_COMPONENT(RigidBody) {
 }
 
 namespace {
-b2Body* Native(const RigidBody& rb) { return static_cast<b2Body*>(rb.nativeBody); }
-PhysicsModule* ModuleOf(const Component& c) { return c.GetWorld().GetModule<PhysicsModule>(); }
+b2Body* Native(const RigidBody& rb) {
+    return static_cast<b2Body*>(rb.nativeBody);
+}
+PhysicsModule* ModuleOf(const Component& c) {
+    return c.GetWorld().GetModule<PhysicsModule>();
+}
 }  // namespace
 
 // The module drops a body whose component went without telling it at its next step.

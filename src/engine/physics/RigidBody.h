@@ -20,8 +20,8 @@ public:
     bool freezeRotation = false;
 
     void AddForceImpulse(const Vec2& impulse);  // linear impulse at the centre of mass
-    void AddTorqueImpulse(float impulse);        // angular impulse
-    void AddTorque(float torque);                // continuous: applied for the next step only
+    void AddTorqueImpulse(float impulse);       // angular impulse
+    void AddTorque(float torque);               // continuous: applied for the next step only
     Vec2 Velocity() const;
     void SetVelocity(const Vec2& v);
     float AngularVelocity() const;

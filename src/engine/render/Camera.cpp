@@ -30,8 +30,8 @@ float Camera::Aspect() const {
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
     float w = static_cast<float>(Input::ScreenWidth());
     float h = static_cast<float>(Input::ScreenHeight());
-    Vec3 local((screen.x / w - 0.5f) * 2 * orthographicSize * Aspect(), (screen.y / h - 0.5f) * 2 * orthographicSize,
-               screen.z);
+    Vec3 local((screen.x / w - 0.5f) * 2 * orthographicSize * Aspect(),
+               (screen.y / h - 0.5f) * 2 * orthographicSize, screen.z);
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * local;
 }
