@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 // A data file has no entities of its own: only values, assets and templates.
-class RecordContext final : public LoadContext {
+class RecordContext final : public ContentLoadContext {
   public:
     explicit RecordContext(std::string file) : file_(std::move(file)) {}
     int Errors() const { return errors_; }
@@ -21,20 +21,6 @@ class RecordContext final : public LoadContext {
     void DeferComponent(const std::string& path, const std::string&, std::function<bool(Component*)>,
                         std::function<void(Component*)>) override {
         Error(path, "a data file can't refer to components");
-    }
-    std::shared_ptr<const Template> LoadTemplate(const std::string& path, const std::string& ref) override {
-        std::string why;
-        auto tpl = engine::LoadTemplate(ref, why);
-        if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);
-        return tpl;
-    }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
-                                    std::type_index type) override {
-        std::string relative = ref.starts_with("asset:") ? ref.substr(6) : ref;
-        std::string error;
-        auto asset = Assets::Get(type, relative, error);
-        if (!asset) Error(path, "asset '" + relative + "' couldn't be loaded: " + error);
-        return asset;
     }
 
   private:

@@ -68,7 +68,7 @@ struct EntityNode {
 
 // Reads one file. In Check mode nothing is made in the World: components are read into
 // throwaway instances that are never attached, and references are resolved against the file.
-class FileReader final : public LoadContext {
+class FileReader final : public ContentLoadContext {
   public:
     enum class Mode { Check, Build };
 
@@ -121,21 +121,7 @@ class FileReader final : public LoadContext {
         pending_.push_back({path, ref, true, std::move(accept), {}, std::move(set)});
     }
 
-    std::shared_ptr<const Template> LoadTemplate(const std::string& path, const std::string& ref) override {
-        std::string why;
-        auto tpl = engine::LoadTemplate(ref, why);
-        if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);
-        return tpl;
-    }
 
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
-                                    std::type_index type) override {
-        std::string relative = ref.starts_with("asset:") ? ref.substr(6) : ref;
-        std::string error;
-        auto asset = Assets::Get(type, relative, error);
-        if (!asset) Error(path, "asset '" + relative + "' couldn't be loaded: " + error);
-        return asset;
-    }
 
   private:
     struct Pending {
@@ -589,6 +575,22 @@ std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref) {
 void ClearTemplates() {
     Cache().loaded.clear();
     Cache().loading.clear();
+}
+
+std::shared_ptr<const Template> ContentLoadContext::LoadTemplate(const std::string& path, const std::string& ref) {
+    std::string why;
+    auto tpl = engine::LoadTemplate(ref, why);
+    if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);
+    return tpl;
+}
+
+std::shared_ptr<void> ContentLoadContext::LoadAsset(const std::string& path, const std::string& ref,
+                                                    std::type_index type) {
+    std::string relative = ref.starts_with("asset:") ? ref.substr(6) : ref;
+    std::string error;
+    auto asset = Assets::Get(type, relative, error);
+    if (!asset) Error(path, "asset '" + relative + "' couldn't be loaded: " + error);
+    return asset;
 }
 
 }  // namespace engine

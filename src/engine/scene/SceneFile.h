@@ -63,4 +63,12 @@ std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref);
 // Forgets every loaded template (also done for a new run).
 void ClearTemplates();
 
+// A context for reading content files: templates and assets load through the shared caches,
+// failures reported through Error at the field's path.
+class ContentLoadContext : public LoadContext {
+public:
+    std::shared_ptr<const Template> LoadTemplate(const std::string& path, const std::string& ref) override;
+    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref, std::type_index type) override;
+};
+
 }  // namespace engine

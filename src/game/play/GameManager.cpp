@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/play/AnimationHooks.h"
+#include "game/presentation/AnimateUi.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/SaveData.h"
 
@@ -224,12 +224,12 @@ void GameManager::Continue() {
 }
 
 engine::Routine GameManager::ContinueRoutine() {
-    if (!animateUi || !AnimationHooks::runAnimationRoutine) {
+    if (!animateUi) {
         engine::Log::Error("GameManager has no slide animation to play before play resumes (animateUi)");
         co_return;
     }
     // The animation runs on real time, so it plays while the game is frozen; this run is ours.
-    auto run = StartRoutine(AnimationHooks::runAnimationRoutine(*animateUi), "RunAnimationRoutine");
+    auto run = StartRoutine(animateUi->RunAnimationRoutine(), "RunAnimationRoutine");
     co_await run;
     engine::Time::SetTimeScale(1);
 }

@@ -26,6 +26,8 @@ class UiRect;
 
 namespace game {
 
+class AnimateUi;
+
 class GameManager : public engine::Component {
   public:
     // The controller of the loaded scene.
@@ -45,7 +47,7 @@ class GameManager : public engine::Component {
     std::vector<std::shared_ptr<engine::AudioClip>> sliceSounds;
     std::vector<std::shared_ptr<engine::AudioClip>> soundExplode;
     // The slide animation Continue plays before play resumes (an AnimateUi).
-    engine::Ref<engine::Component> animateUi;
+    engine::Ref<AnimateUi> animateUi;
 
     // The 39 scenes whose best scores the controller keeps, in order.
     static const std::vector<std::string>& SceneNames();

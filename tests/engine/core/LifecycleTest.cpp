@@ -142,3 +142,30 @@ TEST_F(Fixture, DeactivatingAndReactivatingRunsDisableAndEnable) {
     e->SetActive(true);
     EXPECT_EQ(events, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
 }
+
+TEST_F(Fixture, KeepingAChildDetachesItToTheRootInPlaceAndTheLastLoadOfAFrameWins) {
+    Ref<Entity> child;
+    tw.LoadCodeScene("One", [&](World& w) {
+        auto& parent = w.CreateEntity("Parent");
+        parent.GetTransform().SetPosition({3, 4, 0});
+        child = &w.CreateEntity("Child", &parent);
+        child->GetTransform().SetLocalPosition({1, 0, 0});
+    });
+    tw->KeepAcrossLoads(*child);
+    EXPECT_EQ(child->Parent(), nullptr);
+    EXPECT_EQ(child->GetTransform().Position(), Vec3(4, 4, 0));
+
+    auto list = tw->BuildList();
+    list.push_back({"Two", std::make_shared<CodeScene>([](World& w) { w.CreateEntity("InTwo"); })});
+    list.push_back({"Three", std::make_shared<CodeScene>([](World& w) { w.CreateEntity("InThree"); })});
+    tw->SetBuildList(list);
+    tw->LoadScene("Two");
+    tw->LoadScene("Three");
+    EXPECT_EQ(tw->ActiveSceneName(), "One");  // loads wait for the end of the frame
+    tw.Step();
+    EXPECT_EQ(tw->ActiveSceneName(), "Three");
+    EXPECT_EQ(tw->Find("InTwo"), nullptr);
+    EXPECT_TRUE(tw.LoggedContaining("replaced by a later request for 'Three'", LogLevel::Info));
+    EXPECT_TRUE(child);
+    EXPECT_EQ(tw->Find("Parent"), nullptr);
+}

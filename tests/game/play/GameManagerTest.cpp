@@ -5,7 +5,8 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/play/AnimationHooks.h"
+#include "engine/ui/UiRect.h"
+#include "game/presentation/AnimateUi.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayScene.h"
 #include "game/save/SaveData.h"
@@ -141,32 +142,28 @@ TEST_F(GameManagerTest, ScreenShakeWithoutCameraDoesNothing) {
     EXPECT_EQ(Tweens::Manager().ActiveCount(), 0u);
 }
 
-namespace {
-struct AnimationScope {
-    ~AnimationScope() { game::AnimationHooks::runAnimationRoutine = nullptr; }
-};
-Routine RealWait(bool* finished) {
-    co_await WaitRealSeconds{0.5f};
-    *finished = true;
-}
-}  // namespace
-
 TEST_F(GameManagerTest, ContinueResumesTimeOnlyAfterTheAnimation) {
-    AnimationScope scope;
-    bool finished = false;
-    game::AnimationHooks::runAnimationRoutine = [&](Component&) { return RealWait(&finished); };
     Load("Classique");
-    Gm().animateUi = &tw->CreateEntity("Panel").AddComponent<Image>();
+    // A half-second slide of one panel, run by hand, that leaves the panel where it is.
+    Entity& panel = tw->CreateEntity("Panel");
+    auto& rect = panel.AddComponent<UiRect>();
+    auto& slide = panel.AddComponent<game::AnimateUi>();
+    slide.animationPlayType = game::AnimationPlayType::ManuallyCalledFromScript;
+    slide.actionAfterAnimationFinished = game::ActionAfterAnimationFinished::DoNothing;
+    game::AnimationHolder step;
+    step.duration = 0.5f;
+    step.animationData.push_back({Ref<UiRect>(&rect), Vec3(0, -500, 0), Vec3(0, 0, 0)});
+    slide.animationHolders.push_back(step);
+    Gm().animateUi = &slide;
     for (int i = 0; i < 3; ++i) Gm().LoseLP();
     ASSERT_EQ(Time::TimeScale(), 0);
 
     Gm().Continue();
     tw.StepSeconds(0.4);
-    EXPECT_EQ(Time::TimeScale(), 0);
-    EXPECT_FALSE(finished);
+    EXPECT_EQ(Time::TimeScale(), 0);  // the slide plays on real time while the game is frozen
     tw.StepSeconds(0.2);
-    EXPECT_TRUE(finished);
     EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(rect.AnchoredPosition(), Vec2(0, 0));
 }
 
 TEST_F(GameManagerTest, ContinueWithoutAnimationStaysFrozenAndSaysSo) {
