@@ -8,8 +8,8 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/play/AnimationHooks.h"
 #include "game/play/Launch.h"
+#include "game/presentation/AnimateUi.h"
 #include "game/save/SaveData.h"
 
 namespace game {
@@ -162,13 +162,13 @@ void WaveSpawner::ScaleDifficulty() {
 engine::Routine WaveSpawner::AnnounceText(std::string text) {
     Show(waveAnnounceText, text);
     if (waveFinishedPanel) waveFinishedPanel->SetActive(true);
-    if (!textAnimateUi || !AnimationHooks::runAnimationRoutine) {
+    if (!textAnimateUi) {
         engine::Log::Error("WaveSpawner has no slide animation for the announcement \"" + text +
                            "\" (textAnimateUi)");
         co_return;
     }
     // Runs on real time, so it finishes while the game is frozen; this run is ours.
-    co_await AnimationHooks::runAnimationRoutine(*textAnimateUi);
+    co_await textAnimateUi->RunAnimationRoutine();
 }
 
 void WaveSpawner::SpawnFruit() {

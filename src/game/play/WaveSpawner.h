@@ -24,6 +24,8 @@ class Text;
 
 namespace game {
 
+class AnimateUi;
+
 class WaveSpawner : public engine::Component {
   public:
     std::vector<std::shared_ptr<const engine::Template>> fruits;
@@ -51,7 +53,7 @@ class WaveSpawner : public engine::Component {
 
     // References
     engine::Ref<engine::Entity> waveFinishedPanel;
-    engine::Ref<engine::Component> textAnimateUi;  // the announcement's slide animation (an AnimateUi)
+    engine::Ref<AnimateUi> textAnimateUi;  // the announcement's slide animation
     engine::Ref<engine::Text> waveAnnounceText;
     engine::Ref<engine::Text> waveTitleText;
     engine::Ref<engine::Text> gameOverCoinEarnedText;

@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/play/AnimationHooks.h"
+#include "engine/ui/UiRect.h"
 #include "game/play/WaveSpawner.h"
+#include "game/presentation/AnimateUi.h"
 #include "game/save/SaveData.h"
 #include "support/TestWorld.h"
 
@@ -29,10 +29,6 @@ struct Announcement {
     bool panelShown;
 };
 
-Routine RealWait(float seconds) {
-    co_await WaitRealSeconds{seconds};
-}
-
 struct WaveSpawnerTest : ::testing::Test {
     TestWorld tw;
     float announcementSeconds = 0.5f;
@@ -42,6 +38,7 @@ struct WaveSpawnerTest : ::testing::Test {
     Ref<Text> announce, title, coins, goCoins, xp;
     Ref<Entity> panel, area;
     std::vector<Announcement> announcements;
+    std::string lastAnnounced;
 
     WaveSpawnerTest() {
         auto make = [this](const std::string& name) {
@@ -55,15 +52,21 @@ struct WaveSpawnerTest : ::testing::Test {
         };
         fruit = make("Fruit");
         bomb = make("Bomb");
-        game::AnimationHooks::runAnimationRoutine = [this](Component&) {
-            announcements.push_back({announce->GetText(), title->GetText(), coins->GetText(), xp->GetText(),
+    }
+
+    // Steps frames, noting each announcement in the frame it begins.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            tw.Step();
+            if (announce->GetText() == lastAnnounced) continue;
+            lastAnnounced = announce->GetText();
+            announcements.push_back({lastAnnounced, title->GetText(), coins->GetText(), xp->GetText(),
                                      SaveData::SavedCoin(), SaveData::SavedXp(), launched, spawner->State(),
                                      panel->ActiveSelf()});
             EXPECT_EQ(goCoins->GetText(), coins->GetText());
-            return RealWait(announcementSeconds);
-        };
+        }
     }
-    ~WaveSpawnerTest() override { game::AnimationHooks::runAnimationRoutine = nullptr; }
+    void StepSeconds(double seconds) { Step(static_cast<int>(seconds / tw.FrameTime() + 0.5)); }
 
     // The spawner with the code defaults; `setup` changes them before the first frame.
     void Load(const std::function<void(WaveSpawner&)>& setup) {
@@ -79,7 +82,20 @@ struct WaveSpawnerTest : ::testing::Test {
             auto& p = w.CreateEntity("WavePanel", &canvas);
             p.SetActive(false);
             panel = &p;
-            announce = &w.CreateEntity("Announce", &p).AddComponent<Text>();
+            auto& announceLabel = w.CreateEntity("Announce", &p);
+            announce = &announceLabel.AddComponent<Text>();
+            // The announcement slides in on real time, then hides its panel.
+            auto& slide = p.AddComponent<game::AnimateUi>();
+            slide.animationPlayType = game::AnimationPlayType::ManuallyCalledFromScript;
+            slide.actionAfterAnimationFinished = game::ActionAfterAnimationFinished::DisableObject;
+            slide.affectedObject = &p;
+            game::AnimationHolder in;
+            in.duration = announcementSeconds;
+            in.animationData.push_back({announceLabel.GetComponent<UiRect>()
+                                            ? announceLabel.GetComponent<UiRect>()
+                                            : &announceLabel.AddComponent<UiRect>(),
+                                        Vec3(-500, 0, 0), Vec3(0, 0, 0)});
+            slide.animationHolders = {in};
             auto& a = w.CreateEntity("SpawnArea");
             a.GetTransform().SetLocalPosition({0, -6.5f, 0});
             a.GetTransform().SetLocalScale({12, 0.5f, 1});
@@ -89,7 +105,7 @@ struct WaveSpawnerTest : ::testing::Test {
             s.fruits = {fruit};
             s.bombs = {bomb};
             s.waveFinishedPanel = panel;
-            s.textAnimateUi = &p.AddComponent<Image>();
+            s.textAnimateUi = &slide;
             s.waveAnnounceText = announce;
             s.waveTitleText = title;
             s.coinEarnedText = coins;
@@ -109,7 +125,7 @@ struct WaveSpawnerTest : ::testing::Test {
     }
     // Steps until `count` waves have ended (at most `limit` seconds).
     void RunWaves(size_t count, double limit = 120) {
-        for (double t = 0; Ends().size() < count && t < limit; t += tw.FrameTime()) tw.Step();
+        for (double t = 0; Ends().size() < count && t < limit; t += tw.FrameTime()) Step();
         ASSERT_EQ(Ends().size(), count);
     }
 };
@@ -134,7 +150,7 @@ TEST_F(WaveSpawnerTest, AnnouncesWavesInOrderWhileTheClockStands) {
         s.maxSpawnEnemyCount = 5;
     });
     RunWaves(2);
-    tw.StepSeconds(1.2);  // through the last two announcements
+    StepSeconds(1.2);  // through the last two announcements
 
     std::vector<std::string> texts, titles;
     for (const auto& a : announcements) {
@@ -164,6 +180,7 @@ TEST_F(WaveSpawnerTest, PaysTheWavesValueBeforeScalingUpToTheCap) {
     const Case cases[] = {{100, {5, 8, 12, 18, 27}}, {10, {5, 8, 10, 10}}};
     for (const auto& c : cases) {
         announcements.clear();
+        lastAnnounced.clear();
         Load([&c](WaveSpawner& s) {
             OneVolleyPerWave(s);
             s.spawnEnemyCount = 0;
@@ -197,6 +214,7 @@ TEST_F(WaveSpawnerTest, VolleysGrowRoundedUpAndTheCapTakesEffectAtTheFirstWaveEn
     const Case cases[] = {{1.2f, 20, {5, 6, 8, 10, 12}}, {1.0f, 3, {5, 3, 3}}};
     for (const auto& c : cases) {
         announcements.clear();
+        lastAnnounced.clear();
         launched = 0;
         Load([&c](WaveSpawner& s) {
             OneVolleyPerWave(s);
@@ -225,7 +243,7 @@ TEST_F(WaveSpawnerTest, BombThresholdDecidesEveryLaunch) {
             s.bombSpawnChance = c.chance;
             s.maxBombSpawnChance = 5;
         });
-        tw.StepSeconds(0.8);  // the first announcement and most of the volley
+        StepSeconds(0.8);  // the first announcement and most of the volley
         const auto& spawned = spawner->SpawnedObjects();
         ASSERT_GT(spawned.size(), 10u);
         for (const auto& object : spawned) {
@@ -240,18 +258,18 @@ TEST_F(WaveSpawnerTest, BombThresholdDecidesEveryLaunch) {
 TEST_F(WaveSpawnerTest, ZeroLengthWaveEndsNextFrameAndTakesItsFirstLaunch) {
     announcementSeconds = 0;    // resumes at the next routine pass
     Load([](WaveSpawner&) {});  // the code defaults: waves of length 0
-    while (spawner->State() != GameState::WaveRunning) tw.Step();
+    while (spawner->State() != GameState::WaveRunning) Step();
     ASSERT_EQ(spawner->SpawnedObjects().size(), 1u);
     Ref<Entity> first = spawner->SpawnedObjects()[0];
     const int coin0 = SaveData::SavedCoin();
-    tw.Step();
+    Step();
     ASSERT_EQ(Ends().size(), 1u);
     EXPECT_EQ(spawner->State(), GameState::WaveFinished);
     EXPECT_FALSE(first);  // gone at the end of that frame
     EXPECT_EQ(SaveData::SavedCoin() - coin0, 5);
 
     // Afterwards every count and pay is 0: the mode only plays its announcements.
-    tw.Step(20);
+    Step(60);
     EXPECT_EQ(launched, 1);
     EXPECT_GT(Ends().size(), 3u);
     EXPECT_EQ(SaveData::SavedCoin() - coin0, 5);
@@ -262,9 +280,9 @@ TEST_F(WaveSpawnerTest, AnnouncementsPlayWhileTimeIsFrozenAndTheClockWaits) {
         OneVolleyPerWave(s);
         s.timeBetweenEnemies = {0.1f, 0.1f};
     });
-    tw.Step();
+    Step();
     Time::SetTimeScale(0);
-    tw.StepSeconds(1);
+    StepSeconds(1);
     EXPECT_EQ(spawner->State(), GameState::WaveRunning);  // the real-time announcement finished
     EXPECT_EQ(spawner->TimeLeft(), 1.0f);
     EXPECT_EQ(launched, 1);  // the loop's first launch, then its scaled wait holds
