@@ -1,0 +1,94 @@
+#include "game/play/FruitScriptNiveau1.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "game/play/ComboCounter.h"
+#include "game/play/CutPieces.h"
+#include "game/play/MissionScriptController.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+ENGINE_REGISTER_COMPONENT(FruitScriptNiveau1) {
+    t.Field("cut1", &FruitScriptNiveau1::cut1);
+    t.Field("cut2", &FruitScriptNiveau1::cut2);
+    t.Field("splashGoyage", &FruitScriptNiveau1::splashGoyage);
+    t.Field("collisionCount", &FruitScriptNiveau1::collisionCount);
+}
+
+void FruitScriptNiveau1::Start() {
+    auto& world = GetWorld();
+    // Without it, misses never cost lives.
+    fruitLooserCollider = world.Find("FruitLooseCollider");
+    comboCounter = world.FindObjectOfType<ComboCounter>();
+}
+
+void FruitScriptNiveau1::OnTriggerEnter(engine::Collider& other) {
+    if (!fruitLooserCollider || &other.Owner() != fruitLooserCollider.Get() || collisionCount != 0) return;
+    collisionCount = 1;
+    if (auto* mission = MissionScriptController::instance.Get())
+        mission->LoseLP();
+    else
+        engine::Log::Error("mission fruit \"" + GetEntity().Name() +
+                           "\" was missed in a scene without a MissionScriptController");
+    GetWorld().Destroy(&GetEntity());
+}
+
+void FruitScriptNiveau1::OnCollisionEnter(engine::Collider& other) {
+    if (!other.Owner().CompareTag("Line") || collisionCount != 0) return;
+    collisionCount = 1;
+    Cut();
+}
+
+void FruitScriptNiveau1::Cut() {
+    auto& world = GetWorld();
+    auto& fruit = GetEntity();
+    auto* found = world.FindObjectOfType<MissionScriptController>();
+    auto* mission = MissionScriptController::instance.Get();
+    if (!found || !mission) {
+        engine::Log::Error("mission fruit \"" + fruit.Name() +
+                           "\" was cut in a scene without a MissionScriptController");
+        world.Destroy(&fruit);
+        return;
+    }
+    const Vec3 pos = GetTransform().Position();
+
+    found->PlayRandomSliceSound();
+
+    engine::Entity* halfA = nullptr;
+    engine::Entity* halfB = nullptr;
+    engine::Entity* splash = nullptr;
+    if (cut1)
+        halfA = &world.Instantiate(*cut1, pos);
+    else
+        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" has no first half (cut1)");
+    // The second half leaves two units to the left of the fruit, at depth 0.
+    if (cut2)
+        halfB = &world.InstantiateKeepRotation(*cut2, Vec3(pos.x - 2, pos.y, 0));
+    else
+        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" has no second half (cut2)");
+    mission->CreateScoreVisualisation(pos, "");
+    if (splashGoyage)
+        splash = &world.Instantiate(*splashGoyage, pos);
+    else
+        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" has no splash (splashGoyage)");
+    cut::ThrowHalf(halfA, Vec2(2, 2));
+    cut::ThrowHalf(halfB, Vec2(-2, 2));
+
+    mission->IncreaseScore(1);
+    if (auto* combo = comboCounter.Get())
+        combo->RegisterSlice(pos);
+    else
+        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" found no ComboCounter in its scene");
+
+    world.Destroy(&fruit);
+    if (halfA) world.Destroy(halfA, 5.0f);
+    if (halfB) world.Destroy(halfB, 5.0f);
+    if (splash) world.Destroy(splash, 0.5f);
+}
+
+}  // namespace game
