@@ -7,7 +7,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5.0f;  // half the view height in world units
     Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
 

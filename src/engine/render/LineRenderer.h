@@ -8,7 +8,7 @@
 namespace engine {
 
 class LineRenderer : public Component {
-public:
+  public:
     std::vector<Vec3> points;
     float startWidth = 0.1f;
     float endWidth = 0.1f;

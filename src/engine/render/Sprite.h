@@ -1,33 +1,54 @@
 #pragma once
-// A picture asset: a PNG with its pixel size and pixels per world unit (100 unless the asset
-// says otherwise). The renderer creates its texture on first draw.
+// A picture asset: a PNG with its pixel size and pixels per world unit (100 unless a sidecar
+// "<file>.json" says {"pixelsPerUnit": N}). The renderer makes its texture on first draw and
+// keeps it itself, so a picture never holds a texture of a renderer that is gone.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Sprite {
-public:
+  public:
     static constexpr const char* AssetKind = "picture";
     std::string path;
     int width = 0;   // pixels
     int height = 0;  // pixels
     float pixelsPerUnit = 100.0f;
-    // Decoded RGBA pixels (kept for the software renderer and for tests).
+    // Decoded pixels: an SDL_Surface in RGBA32 (kept for the software renderer and for tests).
     std::shared_ptr<void> surface;
-    // The renderer's texture, created lazily.
-    mutable void* texture = nullptr;
-    mutable void* textureOwner = nullptr;
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+
+    // Reads a PNG (and its sidecar); null with `error` set when it cannot.
+    static std::shared_ptr<Sprite> LoadFile(const std::string& fullPath, std::string& error);
+    // A picture made in code from RGBA pixels (0xRRGGBBAA per pixel, row-major, top row first).
+    static std::shared_ptr<Sprite> FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
+                                              float pixelsPerUnit = 100.0f);
 };
 
 class Font {
-public:
+  public:
     static constexpr const char* AssetKind = "font";
+    static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string path;
+
+    // The TTF_Font of this font at a pixel size, opened on first use (null when the file can't
+    // be opened; that is logged once).
+    void* Handle(int pixelSize) const;
+    // DejaVu Sans, shared by every text without a font.
+    static const std::shared_ptr<Font>& Default();
+
+    // Checks the file opens as a font; null with `error` set when it does not.
+    static std::shared_ptr<Font> LoadFile(const std::string& fullPath, std::string& error);
+
+  private:
+    mutable std::map<int, std::shared_ptr<void>> sizes_;
+    mutable bool failed_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Text drawn in the world (floating score texts).
+// Text drawn in the world (floating score texts), centred vertically on the entity; the
+// alignment says which side of the text the entity marks. Lines break at "\n".
 #include <memory>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace engine {
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     std::shared_ptr<Font> font;  // DejaVu Sans when empty
     float characterSize = 0.1f;  // world units per font pixel

@@ -1,0 +1,211 @@
+#include "engine/render/RenderModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+bool g_vsync = false;  // whether the window's presents wait for the display
+
+// Real time between frames; without vsync it also keeps the loop from spinning.
+class WindowClock : public FrameClock {
+  public:
+    explicit WindowClock(int fps)
+        : period_(1.0 / (fps > 0 ? fps : 60)), last_(std::chrono::steady_clock::now()) {}
+    float NextFrame() override {
+        if (!g_vsync) std::this_thread::sleep_until(last_ + std::chrono::duration<double>(period_));
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return dt;
+    }
+
+  private:
+    double period_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+const bool registered = [] {
+    RegisterModule([](World& w) { return std::make_unique<RenderModule>(w); });
+    SetFrameClockFactory(
+        [](const Options& o) -> std::unique_ptr<FrameClock> { return std::make_unique<WindowClock>(o.fps); });
+    return true;
+}();
+
+}  // namespace
+
+RenderModule::RenderModule(World& world) : world_(world) {
+    const Options& o = world.GetOptions();
+    if (!o.headless) {
+        OpenWindow();
+    } else if (!o.screenshot.empty()) {
+        Input::SetScreenSize(ShotWidth, ShotHeight);
+    }
+}
+
+RenderModule::~RenderModule() {
+    // Textures go with their renderer, before the surface or window it draws on.
+    offscreenRenderer_.reset();
+    if (offscreenSurface_) SDL_FreeSurface(offscreenSurface_);
+    windowRenderer_.reset();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void RenderModule::OpenWindow() {
+    auto noDisplay = [] {
+        std::fprintf(stderr, "No display available: run with --headless\n");
+        std::exit(1);
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noDisplay();
+    // SDL falls back to its display-less drivers on its own; only a driver asked for by name counts.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) noDisplay();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window_ = SDL_CreateWindow("Fruit Slice", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
+                               WindowHeight, SDL_WINDOW_RESIZABLE);
+    if (!window_) noDisplay();
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        r = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (!r) {
+        std::fprintf(stderr, "The window can't be drawn into: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    SDL_RendererInfo info;
+    g_vsync = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    windowRenderer_ = std::make_unique<Renderer>(r);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Input::SetScreenSize(w, h);
+}
+
+void RenderModule::BeginFrame() {
+    if (window_) PumpEvents();
+}
+
+void RenderModule::PumpEvents() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                world_.Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    w = ev.window.data1, h = ev.window.data2;
+                    Input::SetScreenSize(w, h);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    Input::PointerDown(
+                        {static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                Input::PointerMove({static_cast<float>(ev.motion.x), static_cast<float>(h - ev.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT) Input::PointerUp();
+                break;
+            case SDL_KEYDOWN: {
+                if (ev.key.repeat) break;
+                std::string name = text::ToLower(SDL_GetKeyName(ev.key.keysym.sym));
+                if (name.empty()) break;
+                if (name == "f11") {
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                Input::KeyDown(name);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void RenderModule::DrawFrame(Renderer& renderer) {
+    worldDrawer_.Collect(world_);
+    interfaceDrawer_.Collect(world_);
+    Camera* camera = Camera::Main();
+    renderer.BeginFrame(camera ? camera->backgroundColor : Color::Black());
+    WorldView view;
+    if (camera) view = WorldView::Of(*camera, renderer.Width(), renderer.Height());
+    auto behind = [](int v) { return v < 0; };
+    auto front = [](int v) { return v >= 0; };
+    if (camera) worldDrawer_.Draw(renderer, view, behind);
+    interfaceDrawer_.Draw(renderer, behind);
+    if (camera) worldDrawer_.Draw(renderer, view, front);
+    interfaceDrawer_.Draw(renderer, front);
+    renderer.EndFrame();
+}
+
+void RenderModule::Render() {
+    if (!windowRenderer_) return;
+    DrawFrame(*windowRenderer_);
+    SDL_RenderPresent(windowRenderer_->Sdl());
+}
+
+SDL_Surface* RenderModule::DrawOffscreen() {
+    int w = Input::ScreenWidth(), h = Input::ScreenHeight();
+    if (w <= 0 || h <= 0) w = ShotWidth, h = ShotHeight;
+    if (!offscreenSurface_ || offscreenSurface_->w != w || offscreenSurface_->h != h) {
+        offscreenRenderer_.reset();
+        if (offscreenSurface_) SDL_FreeSurface(offscreenSurface_);
+        offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!offscreenSurface_) {
+            Log::Error(std::string("The offscreen picture couldn't be made: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(offscreenSurface_);
+        if (!r) {
+            Log::Error(std::string("The offscreen renderer couldn't be made: ") + SDL_GetError());
+            SDL_FreeSurface(offscreenSurface_);
+            offscreenSurface_ = nullptr;
+            return nullptr;
+        }
+        offscreenRenderer_ = std::make_unique<Renderer>(r);
+    }
+    DrawFrame(*offscreenRenderer_);
+    SDL_RenderPresent(offscreenRenderer_->Sdl());
+    return offscreenSurface_;
+}
+
+bool RenderModule::SaveScreenshot(const std::string& path) {
+    SDL_Surface* s = DrawOffscreen();
+    if (!s) return false;
+    if (IMG_SavePNG(s, path.c_str()) != 0) {
+        Log::Error("The screenshot couldn't be written to '" + path + "': " + IMG_GetError());
+        return false;
+    }
+    Log::Info("Screenshot written to " + path);
+    return true;
+}
+
+void RenderModule::AppFinished() {
+    const std::string& path = world_.GetOptions().screenshot;
+    if (!path.empty()) SaveScreenshot(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Assets.h"
+
+namespace engine {
+
+namespace {
+
+void FreeSurface(void* s) {
+    SDL_FreeSurface(static_cast<SDL_Surface*>(s));
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("The font library couldn't start: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Reads "<png>.json" when it exists; a damaged sidecar is logged and the default kept.
+float ReadPixelsPerUnit(const std::string& pngPath) {
+    const std::string sidecar = pngPath + ".json";
+    std::ifstream in(sidecar);
+    if (!in) return 100.0f;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Picture settings '" + sidecar + "' aren't a JSON object; using 100 pixels per unit");
+        return 100.0f;
+    }
+    auto it = j.find("pixelsPerUnit");
+    if (it == j.end()) return 100.0f;
+    if (!it->is_number() || it->get<double>() <= 0) {
+        Log::Error("Picture settings '" + sidecar + "': pixelsPerUnit must be a positive number; using 100");
+        return 100.0f;
+    }
+    return it->get<float>();
+}
+
+const bool registered = [] {
+    Assets::RegisterLoader<Sprite>(
+        [](const std::string& p, std::string& e) { return Sprite::LoadFile(p, e); });
+    Assets::RegisterLoader<Font>([](const std::string& p, std::string& e) { return Font::LoadFile(p, e); });
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
+    SDL_Surface* raw = IMG_Load(fullPath.c_str());
+    if (!raw) {
+        error = std::string("the picture couldn't be read: ") + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) {
+        error = std::string("the picture couldn't be converted: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = fullPath;
+    sprite->width = rgba->w;
+    sprite->height = rgba->h;
+    sprite->pixelsPerUnit = ReadPixelsPerUnit(fullPath);
+    sprite->surface = std::shared_ptr<void>(rgba, FreeSurface);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
+                                           float pixelsPerUnit) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = rgba[static_cast<size_t>(y) * width + x];
+            row[x * 4 + 0] = static_cast<uint8_t>(p >> 24);
+            row[x * 4 + 1] = static_cast<uint8_t>(p >> 16);
+            row[x * 4 + 2] = static_cast<uint8_t>(p >> 8);
+            row[x * 4 + 3] = static_cast<uint8_t>(p);
+        }
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = "(generated)";
+    sprite->width = width;
+    sprite->height = height;
+    sprite->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    sprite->surface = std::shared_ptr<void>(s, FreeSurface);
+    return sprite;
+}
+
+void* Font::Handle(int pixelSize) const {
+    if (pixelSize < 1) pixelSize = 1;
+    if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second.get();
+    if (failed_ || !EnsureTtf()) return nullptr;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f) {
+        failed_ = true;
+        Log::Error("Font '" + path + "' couldn't be opened: " + TTF_GetError());
+        return nullptr;
+    }
+    // Fonts live as long as the asset; the font library itself is never shut down.
+    sizes_[pixelSize] = std::shared_ptr<void>(f, [](void* p) { TTF_CloseFont(static_cast<TTF_Font*>(p)); });
+    return f;
+}
+
+const std::shared_ptr<Font>& Font::Default() {
+    static const std::shared_ptr<Font> font = [] {
+        auto f = std::make_shared<Font>();
+        f->path = DefaultPath;
+        return f;
+    }();
+    return font;
+}
+
+std::shared_ptr<Font> Font::LoadFile(const std::string& fullPath, std::string& error) {
+    if (!EnsureTtf()) {
+        error = "the font library couldn't start";
+        return nullptr;
+    }
+    TTF_Font* probe = TTF_OpenFont(fullPath.c_str(), 12);
+    if (!probe) {
+        error = std::string("the font couldn't be opened: ") + TTF_GetError();
+        return nullptr;
+    }
+    TTF_CloseFont(probe);
+    auto font = std::make_shared<Font>();
+    font->path = fullPath;
+    return font;
+}
+
+}  // namespace engine

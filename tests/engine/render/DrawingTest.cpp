@@ -1,0 +1,399 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/video/VideoPlayer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};  // RGBA32
+}
+
+bool Near(Rgb got, Rgb want, int tolerance = 8) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+std::string Show(Rgb c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0};
+
+std::shared_ptr<Sprite> Solid(uint32_t rgba, int w = 100, int h = 100) {
+    return Sprite::FromPixels(w, h, std::vector<uint32_t>(static_cast<size_t>(w * h), rgba));
+}
+
+// A 1920x1080 screen, a main camera of size 5 (108 pixels per world unit) on black, and a canvas.
+struct Drawing : ::testing::Test {
+    std::unique_ptr<TestWorld> tw;
+    Entity* canvas = nullptr;
+
+    explicit Drawing(Options options = {}) {
+        Input::SetScreenSize(1920, 1080);
+        tw = std::make_unique<TestWorld>(std::move(options));
+    }
+    ~Drawing() override { Input::SetScreenSize(1920, 1080); }
+
+    void Build(const std::function<void(World&)>& more) {
+        tw->LoadCodeScene("S", [&](World& w) {
+            Entity& cam = w.CreateEntity("Main Camera");
+            cam.SetTag("MainCamera");
+            cam.GetTransform().SetPosition({0, 0, -10});
+            auto& c = cam.AddComponent<Camera>();
+            c.orthographicSize = 5;
+            c.backgroundColor = Color::Black();
+            canvas = &w.CreateEntity("Canvas");
+            canvas->AddComponent<Canvas>();
+            more(w);
+        });
+        tw->Step();
+    }
+    SpriteRenderer& WorldPicture(World& w, uint32_t rgba, Vec3 at, float scale = 1) {
+        Entity& e = w.CreateEntity("Picture");
+        e.GetTransform().SetPosition(at);
+        e.GetTransform().SetLocalScale({scale, scale, 1});
+        auto& s = e.AddComponent<SpriteRenderer>();
+        s.sprite = Solid(rgba);
+        return s;
+    }
+    template <class G = Image>
+    G& Element(World& w, Entity* parent, Vec2 size, Vec2 anchored, Color color = Color::White()) {
+        Entity& e = w.CreateEntity("Element", parent ? parent : canvas);
+        auto& r = e.AddComponent<UiRect>();
+        r.sizeDelta = size;
+        r.SetAnchoredPosition(anchored);
+        auto& g = e.AddComponent<G>();
+        g.color = color;
+        return g;
+    }
+    SDL_Surface* Draw() { return tw->world().GetModule<RenderModule>()->DrawOffscreen(); }
+};
+
+struct Screenshot : Drawing {
+    static Options WithShot() {
+        Options o;
+        o.screenshot = (std::filesystem::temp_directory_path() / "fruitslice-render-shot.png").string();
+        return o;
+    }
+    Screenshot() : Drawing(WithShot()) {}
+};
+
+TEST_F(Screenshot, LastFrameShowsWorldPictureInterfaceImageLineAndText) {
+    Build([&](World& w) {
+        WorldPicture(w, 0xFF0000FF, {-4, 0, 0}, 2);                    // 216 px square centred at (528, 540)
+        Element(w, nullptr, {200, 200}, {400, 0}, Color::Green());     // x 1260..1460, y 440..640
+        auto& text = Element<Text>(w, nullptr, {900, 200}, {0, 350});  // y 90..290 on screen
+        text.text = "WWWW <color=#0000FF>WWWW</color>";
+        text.fontSize = 80;
+        Entity& line = w.CreateEntity("Line");
+        auto& l = line.AddComponent<LineRenderer>();
+        l.points = {{-8, -4, 0}, {8, -4, 0}};  // screen y 972
+        l.startWidth = l.endWidth = 0.5f;
+        l.colorGradient.colorKeys = {{Color::Red(), 0}, {Color(0, 0, 1), 1}};
+        Entity& floating = w.CreateEntity("Floating");
+        floating.GetTransform().SetPosition({4, -2.5f, 0});  // around (1392, 810)
+        auto& tm = floating.AddComponent<TextMesh>();
+        tm.text = "+1";
+        tm.fontSize = 48;
+        tm.characterSize = 0.02f;  // about 100 px high
+        tm.color = Color(1, 1, 0);
+    });
+    const std::string path = tw->world().GetOptions().screenshot;
+    std::filesystem::remove(path);
+    tw->world().NotifyAppFinished();
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(shot->w, 1920);
+    ASSERT_EQ(shot->h, 1080);
+    struct Probe {
+        int x, y;
+        Rgb want;
+    } probes[] = {
+        {528, 540, kRed},         {430, 540, kRed},          {410, 540, kBlack},   // the picture and its edge
+        {1360, 540, kGreen},      {1270, 450, kGreen},       {1250, 540, kBlack},  // the interface image
+        {100, 540, kBlack},                                                        // background
+        {170, 972, {240, 0, 15}}, {1750, 972, {15, 0, 240}}, {960, 1000, kBlack},  // the line
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(PixelAt(shot, p.x, p.y), p.want, 20))
+            << "at " << p.x << "," << p.y << ": " << Show(PixelAt(shot, p.x, p.y));
+    // The label draws white letters and the marked-up run in blue, inside its rectangle only.
+    int white = 0, blue = 0, outside = 0, yellow = 0, yellowOutside = 0;
+    for (int y = 0; y < 1080; y += 2)
+        for (int x = 0; x < 1920; x += 2) {
+            Rgb c = PixelAt(shot, x, y);
+            bool inLabel = x >= 510 && x <= 1410 && y >= 90 && y <= 290;
+            if (Near(c, {255, 255, 255}, 30)) (inLabel ? white : outside)++;
+            if (Near(c, kBlue, 30) && inLabel) blue++;
+            if (Near(c, kYellow, 30))
+                (x >= 1300 && x <= 1480 && y >= 740 && y <= 880 ? yellow : yellowOutside)++;
+        }
+    EXPECT_GT(white, 200);
+    EXPECT_GT(blue, 200);
+    EXPECT_EQ(outside, 0);
+    // The world text is drawn around its entity.
+    EXPECT_GT(yellow, 100);
+    EXPECT_EQ(yellowOutside, 0);
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
+}
+
+TEST_F(Drawing, WorldOrderIsSortingLayerThenOrderInLayerThenCreationIgnoringZ) {
+    struct Case {
+        int layerA, orderA, layerB, orderB;
+        float zA;
+        Rgb top;
+    } cases[] = {
+        {1, 0, 0, 5, 0, kRed},    // layer wins over order and creation
+        {0, 5, 0, 2, 0, kRed},    // order within a layer
+        {0, 0, 0, 0, 0, kBlue},   // ties: the one made later
+        {0, 0, 0, 0, -9, kBlue},  // nearer the camera changes nothing
+        {-1, 9, 0, 0, 0, kBlue},
+    };
+    for (const Case& c : cases) {
+        Build([&](World& w) {
+            auto& a = WorldPicture(w, 0xFF0000FF, {0, 0, c.zA});
+            a.sortingLayer = c.layerA, a.orderInLayer = c.orderA;
+            auto& b = WorldPicture(w, 0x0000FFFF, {0, 0, 0});
+            b.sortingLayer = c.layerB, b.orderInLayer = c.orderB;
+        });
+        Rgb got = PixelAt(Draw(), 960, 540);
+        EXPECT_TRUE(Near(got, c.top)) << "case " << (&c - cases) << ": " << Show(got);
+    }
+}
+
+TEST_F(Drawing, WorldPicturesFollowColourFlipRotationAndDrawnSize) {
+    // A picture red on its left half and green on its right half.
+    std::vector<uint32_t> px(100 * 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) px[y * 100 + x] = x < 50 ? 0xFF0000FF : 0x00FF00FF;
+    auto halves = Sprite::FromPixels(100, 100, px);
+    SpriteRenderer* s = nullptr;
+    Build([&](World& w) {
+        s = &WorldPicture(w, 0, {0, 0, 0});
+        s->sprite = halves;
+    });
+    struct Case {
+        bool flipX;
+        float degrees;
+        Vec2 drawnSize;
+        Color color;
+        Rgb left, right;  // 30 px either side of the centre
+    } cases[] = {
+        {false, 0, {0, 0}, Color::White(), kRed, kGreen},
+        {true, 0, {0, 0}, Color::White(), kGreen, kRed},
+        {false, 180, {0, 0}, Color::White(), kGreen, kRed},
+        {false, 0, {0.4f, 1}, Color::White(), kBlack, kBlack},  // squeezed to 43 px wide
+        {false, 0, {0, 0}, Color(1, 1, 1, 0.5f), {128, 0, 0}, {0, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        s->flipX = c.flipX;
+        s->drawnSize = c.drawnSize;
+        s->color = c.color;
+        s->GetTransform().SetRotation(RotationZ(c.degrees));
+        SDL_Surface* shot = Draw();
+        EXPECT_TRUE(Near(PixelAt(shot, 930, 540), c.left))
+            << (&c - cases) << ": " << Show(PixelAt(shot, 930, 540));
+        EXPECT_TRUE(Near(PixelAt(shot, 990, 540), c.right))
+            << (&c - cases) << ": " << Show(PixelAt(shot, 990, 540));
+    }
+}
+
+TEST_F(Drawing, InterfaceDrawsChildrenOverParentsByCanvasOrderAndSkipsWhatIsOff) {
+    Image *parent = nullptr, *child = nullptr;
+    Entity* front = nullptr;
+    Build([&](World& w) {
+        parent = &Element(w, nullptr, {400, 400}, {0, 0}, Color::Red());
+        child = &Element(w, &parent->GetEntity(), {100, 100}, {0, 0}, Color::Green());
+        // Made first but sorted on top: a blue strip across the right of the parent.
+        front = &w.CreateEntity("Front");
+        front->AddComponent<Canvas>().sortOrder = 5;
+        Element(w, front, {100, 400}, {150, 0}, Color(0, 0, 1));
+    });
+    auto at = [&](int x, int y) { return PixelAt(Draw(), x, y); };
+    EXPECT_TRUE(Near(at(960, 540), kGreen));
+    EXPECT_TRUE(Near(at(850, 540), kRed));
+    EXPECT_TRUE(Near(at(1110, 540), kBlue));
+
+    child->SetEnabled(false);  // a switched-off picture
+    EXPECT_TRUE(Near(at(960, 540), kRed)) << Show(at(960, 540));
+    child->SetEnabled(true);
+    child->GetEntity().SetActive(false);
+    EXPECT_TRUE(Near(at(960, 540), kRed));
+    parent->GetEntity().SetActive(false);  // hides the child too
+    EXPECT_TRUE(Near(at(850, 540), kBlack));
+    front->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_TRUE(Near(at(1110, 540), kBlack));
+}
+
+TEST_F(Drawing, FillAmountsCoverTheirPartOfTheRectangle) {
+    Image* img = nullptr;
+    Build([&](World& w) { img = &Element(w, nullptr, {400, 400}, {0, 0}, Color::Green()); });
+    // The rectangle spans x 760..1160 and y 340..740 on screen.
+    struct Case {
+        FillMethod method;
+        float amount;
+        int x, y;
+        bool filled;
+    } cases[] = {
+        {FillMethod::Horizontal, 0.5f, 860, 540, true},  {FillMethod::Horizontal, 0.5f, 1060, 540, false},
+        {FillMethod::Vertical, 0.25f, 960, 700, true},   {FillMethod::Vertical, 0.25f, 960, 500, false},
+        {FillMethod::Radial360, 0.25f, 1060, 440, true},  // clockwise from the top: the top-right
+        {FillMethod::Radial360, 0.25f, 860, 440, false}, {FillMethod::Radial360, 0.25f, 1060, 640, false},
+        {FillMethod::Radial360, 0.6f, 900, 640, true},   {FillMethod::Radial360, 0.6f, 860, 440, false},
+        {FillMethod::Radial360, 0.0f, 1060, 440, false}, {FillMethod::None, 0.1f, 1100, 700, true},
+    };
+    for (const Case& c : cases) {
+        img->fillMethod = c.method;
+        img->SetFillAmount(c.amount);
+        Rgb got = PixelAt(Draw(), c.x, c.y);
+        EXPECT_TRUE(Near(got, c.filled ? kGreen : kBlack)) << "case " << (&c - cases) << ": " << Show(got);
+    }
+}
+
+TEST_F(Drawing, RenderTexturesAreUploadedWhenNewFramesArriveAndCountedWhenReleased) {
+    auto target = std::make_shared<RenderTexture>(4, 4);
+    EXPECT_EQ(RenderTexture::CreatedCount(), 1);
+    EXPECT_EQ(RenderTexture::LiveCount(), 1);
+    RawImage* raw = nullptr;
+    Build([&](World& w) { raw = &Element<RawImage>(w, nullptr, {200, 200}, {0, 0}); });
+    raw->renderTexture = target;
+
+    auto fill = [&](uint32_t argb) {
+        std::fill(target->pixels.begin(), target->pixels.end(), argb);
+        ++target->version;
+    };
+    fill(0xFF0000FF);
+    EXPECT_TRUE(Near(PixelAt(Draw(), 960, 540), kBlue));
+    fill(0xFFFFFF00);
+    EXPECT_TRUE(Near(PixelAt(Draw(), 960, 540), kYellow));
+    // A moved texture rectangle repeats the texture.
+    raw->uvRect = {0.5f, 0, 1, 1};
+    EXPECT_TRUE(Near(PixelAt(Draw(), 1050, 540), kYellow));
+
+    target->Release();
+    target->Release();  // a second release is harmless
+    EXPECT_FALSE(target->IsCreated());
+    EXPECT_EQ(RenderTexture::ReleasedCount(), 1);
+    EXPECT_EQ(RenderTexture::LiveCount(), 0);
+    EXPECT_TRUE(Near(PixelAt(Draw(), 960, 540), kBlack));  // a released texture shows nothing
+
+    { RenderTexture other(8, 8); }  // released when it goes
+    EXPECT_EQ(RenderTexture::CreatedCount(), 2);
+    EXPECT_EQ(RenderTexture::ReleasedCount(), 2);
+    target.reset();
+    raw->renderTexture.reset();
+    EXPECT_EQ(RenderTexture::ReleasedCount(), 2);
+    EXPECT_TRUE(Near(PixelAt(Draw(), 960, 540), {255, 255, 255}));  // no texture: plain colour
+}
+
+TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
+    TestWorld tw;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(tw.DataDir()) / "content";
+    fs::create_directories(dir / "art");
+    auto png = Solid(0x11223344, 30, 20);
+    for (const char* name : {"plain.png", "dense.png", "damaged.png"})
+        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->surface.get()), (dir / "art" / name).c_str()),
+                  0);
+    std::ofstream(dir / "art" / "dense.png.json") << R"({"pixelsPerUnit": 50})";
+    std::ofstream(dir / "art" / "damaged.png.json") << "{pixelsPerUnit";
+    std::ofstream(dir / "art" / "broken.png") << "not a picture";
+
+    const std::string before = Assets::ContentDir();
+    Assets::SetContentDir(dir.string());
+    std::string error;
+    auto plain = Assets::Get<Sprite>("art/plain.png", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->width, 30);
+    EXPECT_EQ(plain->height, 20);
+    EXPECT_FLOAT_EQ(plain->pixelsPerUnit, 100);
+    EXPECT_EQ(Assets::Get<Sprite>("art/plain.png", error), plain);  // shared
+    auto dense = Assets::Get<Sprite>("art/dense.png", error);
+    ASSERT_TRUE(dense);
+    EXPECT_FLOAT_EQ(dense->WorldSize().x, 0.6f);
+    auto damaged = Assets::Get<Sprite>("art/damaged.png", error);
+    ASSERT_TRUE(damaged);
+    EXPECT_FLOAT_EQ(damaged->pixelsPerUnit, 100);
+    EXPECT_TRUE(tw.LoggedContaining("damaged.png.json", LogLevel::Error));
+    error.clear();
+    EXPECT_FALSE(Assets::Get<Sprite>("art/broken.png", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Assets::Get<Sprite>("art/missing.png", error));
+    EXPECT_FALSE(Assets::Get<Font>("art/broken.png", error));
+    Assets::SetContentDir(before);
+}
+
+TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsWholeWordsAtTheWidth) {
+    const Font& font = *Font::Default();
+    const int px = 20;
+    auto width = [&](const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(static_cast<TTF_Font*>(font.Handle(px)), s.c_str(), &w, &h);
+        return w;
+    };
+    const int word = width("fruit");
+    struct Case {
+        std::string text;
+        int wrap;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fruit fruit fruit", 0, {"fruit fruit fruit"}},
+        {"fruit fruit fruit", word * 2 + width(" ") + 1, {"fruit fruit", "fruit"}},
+        {"fruit   fruit", word + 2, {"fruit", "fruit"}},  // spaces at a wrap go
+        {"fruit\n\nfruit", 0, {"fruit", "", "fruit"}},
+        {"watermelonwatermelon", word, {"watermelonwatermelon"}},  // too long: stays whole
+        {"", 100, {""}},
+    };
+    for (const Case& c : cases) {
+        TextLayout layout = LayOutText(font, px, {{c.text, Color::White()}}, c.wrap);
+        std::vector<std::string> got;
+        for (auto& line : layout.lines) {
+            std::string s;
+            for (auto& seg : line.segments) s += seg.text;
+            got.push_back(s);
+        }
+        EXPECT_EQ(got, c.lines) << c.text;
+        EXPECT_GT(layout.lineHeight, 0);
+    }
+    // Runs of one colour stay apart, each placed after the one before.
+    TextLayout runs = LayOutText(font, px, {{"watch ", Color::White()}, {"3x", Color::Red()}}, 0);
+    ASSERT_EQ(runs.lines.size(), 1u);
+    ASSERT_EQ(runs.lines[0].segments.size(), 2u);
+    EXPECT_EQ(runs.lines[0].segments[1].color, Color::Red());
+    EXPECT_EQ(runs.lines[0].segments[1].x, width("watch "));
+}
+
+}  // namespace
