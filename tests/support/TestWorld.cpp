@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
+#include "engine/scene/Assets.h"
 
 namespace testing_support {
 
@@ -29,6 +30,7 @@ TestWorld::TestWorld(engine::Options options, unsigned long long seed, float fra
     if (options_.contentDir.empty()) options_.contentDir = FRUITSLICE_CONTENT_DIR;
     engine::Log::SetCapture(&logs_, true);
     engine::Store::Instance().Open(options_.dataDir);
+    engine::Assets::SetContentDir(options_.contentDir);
     Make();
 }
 

@@ -10,16 +10,20 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     static constexpr const char* AssetKind = "sound";
     std::string name;  // file name without folder and extension ("slice1")
     std::string path;
-    float length = 0;  // seconds
+    float length = 0;              // seconds
     std::shared_ptr<void> native;  // the decoded chunk (SDL_mixer), when audio is open
+
+    // Reads a WAV or OGG file (the loader behind "asset:audio/..."); null with `error` set when
+    // the file is missing or is not a sound.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& fullPath, std::string& error);
 };
 
 class AudioSource : public Component {
-public:
+  public:
     ~AudioSource() override;
     std::shared_ptr<AudioClip> clip;
     bool playOnAwake = false;  // plays when created
@@ -29,7 +33,9 @@ public:
 
     // Continues a paused source; starts a playing one again from the beginning.
     void Play();
+    // Holds the clip where it is; one-shots play on to their end.
     void Pause();
+    // Ends the clip and every one-shot of the source; the position goes back to 0.
     void Stop();
     // Plays `clip` once over whatever the source plays.
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
@@ -41,6 +47,8 @@ public:
     void SetMute(bool m) { mute = m; }
     float Volume() const { return volume; }
     void SetVolume(float v) { volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    // What the source's clip sounds at: its volume (0 when muted) times the listener volume.
+    float EffectiveVolume() const;
 
     void Awake() override;
     void OnDisable() override;
@@ -50,11 +58,32 @@ public:
     enum class State { Stopped, Playing, Paused };
     State state = State::Stopped;
     double position = 0;
-    int channel = -1;
+    int channel = -1;  // mixer channel of the clip, -1 when silent
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        int channel = -1;
+        double elapsed = 0;
+        float scale = 1;
+    };
+    std::vector<OneShot> oneShots;  // playing, oldest first
+
+    // Moves playback on by `seconds` of real time; ends non-looping clips at their end.
+    void Advance(double seconds);
+    // Hands the current volumes to the mixer.
+    void ApplyVolume();
+    bool Idle() const { return state == State::Stopped && oneShots.empty(); }
+
+  private:
+    void StartClip(double from);
+    void Track();
+    void HaltMain();
+
+    std::shared_ptr<AudioClip> current_;  // the clip the channel plays (the field may change)
+    bool mixerLoops_ = false;             // the mixer repeats the clip by itself
 };
 
 class AudioListener {
-public:
+  public:
     // The volume of everything the game plays, 0..1.
     static float Volume();
     static void SetVolume(float v);

@@ -27,23 +27,6 @@ private:
     float step_;
 };
 
-class RealClock : public FrameClock {
-public:
-    explicit RealClock(int fps) : period_(1.0 / fps), last_(std::chrono::steady_clock::now()) {}
-    float NextFrame() override {
-        auto target = last_ + std::chrono::duration<double>(period_);
-        std::this_thread::sleep_until(target);
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last_).count();
-        last_ = now;
-        return dt;
-    }
-
-private:
-    double period_;
-    std::chrono::steady_clock::time_point last_;
-};
-
 bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -52,6 +35,17 @@ bool ParseNumber(const std::string& s, double& out) {
 }  // namespace
 
 void SetContentHooks(ContentHooks hooks) { g_hooks = hooks; }
+
+RealTimeClock::RealTimeClock(int fps, bool pace)
+    : period_(1.0 / (fps > 0 ? fps : 60)), pace_(pace), last_(std::chrono::steady_clock::now()) {}
+
+float RealTimeClock::NextFrame() {
+    if (pace_) std::this_thread::sleep_until(last_ + std::chrono::duration<double>(period_));
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return dt;
+}
 void SetFrameClockFactory(std::unique_ptr<FrameClock> (*factory)(const Options&)) { g_clockFactory = factory; }
 
 std::string CommandLineHelp() {
@@ -186,7 +180,7 @@ int RunApp(int argc, char** argv) {
     else if (g_clockFactory)
         clock = g_clockFactory(options);
     else
-        clock = std::make_unique<RealClock>(options.fps);
+        clock = std::make_unique<RealTimeClock>(options.fps, true);
 
     long long frames = 0;
     double real = 0;

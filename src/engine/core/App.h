@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game: parses the command line, makes the World, loads build index 0 and drives
 // frames until quit or until --seconds/--frames are reached.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,18 @@ public:
     virtual float NextFrame() = 0;
 };
 void SetFrameClockFactory(std::unique_ptr<FrameClock> (*factory)(const Options&));
+
+// Measures real time between frames; with `pace`, sleeps so frames come at most `fps` a second.
+class RealTimeClock : public FrameClock {
+public:
+    RealTimeClock(int fps, bool pace);
+    float NextFrame() override;
+
+private:
+    double period_;
+    bool pace_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 // Returns the process exit status.
 int RunApp(int argc, char** argv);

@@ -176,17 +176,13 @@ void World::BuildAndWake(const std::function<void()>& build) {
         constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
 }
 
-Entity& World::Instantiate(const Template& tpl, Entity* parent) {
-    Entity* root = nullptr;
+Entity& World::InstantiatePlaced(const Template& tpl, const std::function<void(Entity&)>& place) {
+    // Placed before waking, so Awake sees the final placement.
     auto savedRoots = std::move(constructedRoots_);
     constructedRoots_.clear();
     ++constructionDepth_;
-    root = &tpl.Build(*this, nullptr);
-    if (parent) {
-        // Keeps the template's own local placement under the new parent.
-        root->parent_ = parent;
-        parent->children_.push_back(root);
-    }
+    Entity& root = tpl.Build(*this, nullptr);
+    place(root);
     --constructionDepth_;
     auto roots = std::move(constructedRoots_);
     constructedRoots_ = std::move(savedRoots);
@@ -194,43 +190,27 @@ Entity& World::Instantiate(const Template& tpl, Entity* parent) {
         WakeBatch(roots);
     else
         constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
-    return *root;
+    return root;
+}
+
+Entity& World::Instantiate(const Template& tpl, Entity* parent) {
+    return InstantiatePlaced(tpl, [parent](Entity& root) {
+        // Keeps the template's own local placement under the new parent.
+        if (!parent) return;
+        root.parent_ = parent;
+        parent->children_.push_back(&root);
+    });
 }
 
 Entity& World::Instantiate(const Template& tpl, const Vec3& position, const Quat& rotation) {
-    // Placed before waking, so Awake sees the final placement.
-    Entity* root = nullptr;
-    auto savedRoots = std::move(constructedRoots_);
-    constructedRoots_.clear();
-    ++constructionDepth_;
-    root = &tpl.Build(*this, nullptr);
-    root->GetTransform().SetPosition(position);
-    root->GetTransform().SetRotation(rotation);
-    --constructionDepth_;
-    auto roots = std::move(constructedRoots_);
-    constructedRoots_ = std::move(savedRoots);
-    if (constructionDepth_ == 0)
-        WakeBatch(roots);
-    else
-        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
-    return *root;
+    return InstantiatePlaced(tpl, [&](Entity& root) {
+        root.GetTransform().SetPosition(position);
+        root.GetTransform().SetRotation(rotation);
+    });
 }
 
 Entity& World::InstantiateKeepRotation(const Template& tpl, const Vec3& position) {
-    Entity* root = nullptr;
-    auto savedRoots = std::move(constructedRoots_);
-    constructedRoots_.clear();
-    ++constructionDepth_;
-    root = &tpl.Build(*this, nullptr);
-    root->GetTransform().SetPosition(position);
-    --constructionDepth_;
-    auto roots = std::move(constructedRoots_);
-    constructedRoots_ = std::move(savedRoots);
-    if (constructionDepth_ == 0)
-        WakeBatch(roots);
-    else
-        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
-    return *root;
+    return InstantiatePlaced(tpl, [&](Entity& root) { root.GetTransform().SetPosition(position); });
 }
 
 void World::Destroy(Entity* entity, float delay) {

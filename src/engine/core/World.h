@@ -227,6 +227,7 @@ private:
     void TearDownScene();
     bool PerformLoad(int buildIndex);
     void WakeBatch(std::vector<Entity*>& roots);
+    Entity& InstantiatePlaced(const Template& tpl, const std::function<void(Entity&)>& place);
 
     Options options_;
     std::vector<std::unique_ptr<Module>> modules_;

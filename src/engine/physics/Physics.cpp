@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
@@ -20,6 +21,11 @@ void ResetPhysicsSettings() {
 [[maybe_unused]] const bool registered = [] {
     ResetPhysicsSettings();
     RegisterRunReset(ResetPhysicsSettings);
+    // The build list's layer table decides which layers never touch.
+    AddContentLayersListener([](const LayerTable& table) {
+        g_masks.fill(0xffffffffu);
+        for (auto [a, b] : table.ignored) Physics::SetLayerCollision(a, b, false);
+    });
     return true;
 }();
 

@@ -22,27 +22,10 @@ namespace {
 bool g_vsync = false;  // whether the window's presents wait for the display
 
 // Real time between frames; without vsync it also keeps the loop from spinning.
-class WindowClock : public FrameClock {
-  public:
-    explicit WindowClock(int fps)
-        : period_(1.0 / (fps > 0 ? fps : 60)), last_(std::chrono::steady_clock::now()) {}
-    float NextFrame() override {
-        if (!g_vsync) std::this_thread::sleep_until(last_ + std::chrono::duration<double>(period_));
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last_).count();
-        last_ = now;
-        return dt;
-    }
-
-  private:
-    double period_;
-    std::chrono::steady_clock::time_point last_;
-};
-
 const bool registered = [] {
     RegisterModule([](World& w) { return std::make_unique<RenderModule>(w); });
     SetFrameClockFactory(
-        [](const Options& o) -> std::unique_ptr<FrameClock> { return std::make_unique<WindowClock>(o.fps); });
+        [](const Options& o) -> std::unique_ptr<FrameClock> { return std::make_unique<RealTimeClock>(o.fps, !g_vsync); });
     return true;
 }();
 

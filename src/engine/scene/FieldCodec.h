@@ -7,7 +7,10 @@
 // FloatRange [min,max], lists (arrays), records (types with a static Reflect(RecordBuilder<T>&)),
 // Ref<Entity> "#Path", Ref<Component type> "#Path:Type", templates "@templates/Name",
 // assets "asset:art/apple.png" (std::shared_ptr<AssetType>), and events (lists of bound actions).
+#include <cfloat>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,6 +50,14 @@ template <class T, class Enable = void>
 struct FieldCodec;  // specialised per kind below
 
 namespace detail {
+// A JSON number that fits a float (a larger one would not convert to a float at all).
+inline bool ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 inline bool Expect(bool ok, LoadContext& ctx, const std::string& path, const char* kind, const Json& j) {
     if (!ok) ctx.Error(path, std::string("expected ") + kind + ", found " + j.dump());
     return ok;
@@ -66,6 +77,8 @@ struct FieldCodec<int> : ValueCodec<int, FieldCodec<int>> {
     static const char* Kind() { return "int"; }
     static bool ReadValue(const Json& j, int& out) {
         if (!j.is_number_integer()) return false;
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+            return false;
         auto v = j.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) return false;
         out = static_cast<int>(v);
@@ -77,11 +90,7 @@ struct FieldCodec<int> : ValueCodec<int, FieldCodec<int>> {
 template <>
 struct FieldCodec<float> : ValueCodec<float, FieldCodec<float>> {
     static const char* Kind() { return "float"; }
-    static bool ReadValue(const Json& j, float& out) {
-        if (!j.is_number()) return false;
-        out = j.get<float>();
-        return true;
-    }
+    static bool ReadValue(const Json& j, float& out) { return detail::ReadFloat(j, out); }
     static Json Write(float v) { return v; }
 };
 
@@ -112,8 +121,23 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodec<E, FieldC
     static const char* Kind() { return "enum"; }
     // Stored as an integer; values without a named case are kept as they are.
     static bool ReadValue(const Json& j, E& out) {
+        using U = std::underlying_type_t<E>;
         if (!j.is_number_integer()) return false;
-        out = static_cast<E>(j.get<long long>());
+        if (j.is_number_unsigned()) {
+            auto u = j.get<unsigned long long>();
+            if (u > static_cast<unsigned long long>(std::numeric_limits<U>::max())) return false;
+            out = static_cast<E>(static_cast<U>(u));
+            return true;
+        }
+        auto v = j.get<long long>();
+        if constexpr (std::is_unsigned_v<U>) {
+            if (v < 0 || static_cast<unsigned long long>(v) > std::numeric_limits<U>::max()) return false;
+        } else {
+            if (v < static_cast<long long>(std::numeric_limits<U>::min()) ||
+                v > static_cast<long long>(std::numeric_limits<U>::max()))
+                return false;
+        }
+        out = static_cast<E>(static_cast<U>(v));
         return true;
     }
     static Json Write(E v) { return static_cast<long long>(v); }
@@ -122,10 +146,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodec<E, FieldC
 namespace detail {
 inline bool ReadFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!ReadFloat(j[i], out[i])) return false;
     return true;
 }
 }  // namespace detail
@@ -273,6 +295,11 @@ struct FieldCodec<std::vector<T>> {
 };
 
 // --- References. Null leaves the reference empty.
+namespace detail {
+// The registered type name of a component (defined in Registry.cpp).
+std::string ComponentTypeName(const Component& c);
+}  // namespace detail
+
 template <>
 struct FieldCodec<Ref<Entity>> {
     static const char* Kind() { return "entity"; }
@@ -304,7 +331,9 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return true;
     }
     static bool ReadValue(const Json&, Ref<T>&) { return false; }
-    static Json Write(const Ref<T>& r) { return r ? Json("#" + r->GetEntity().Path()) : Json(); }
+    static Json Write(const Ref<T>& r) {
+        return r ? Json("#" + r->GetEntity().Path() + ":" + detail::ComponentTypeName(*r.Get())) : Json();
+    }
 };
 
 template <>

@@ -80,6 +80,11 @@ std::vector<const TypeInfo*> Registry::All() {
     return out;
 }
 
+std::string detail::ComponentTypeName(const Component& c) {
+    const TypeInfo* type = Registry::TypeOf(c);
+    return type ? type->name : std::string("?");
+}
+
 bool Registry::CallAction(Component& c, std::string_view action, const Json& arg) {
     const TypeInfo* type = TypeOf(c);
     const ActionInfo* a = type ? type->FindAction(action) : nullptr;
@@ -155,8 +160,8 @@ bool FieldCodec<Gradient>::ReadValue(const Json& j, Gradient& out) {
         for (auto& k : j["colorKeys"]) {
             Gradient::ColorKey key;
             if (!k.is_object() || !k.contains("color") || !k.contains("time")) return false;
-            if (!FieldCodec<Color>::ReadValue(k["color"], key.color) || !k["time"].is_number()) return false;
-            key.time = k["time"].get<float>();
+            if (!FieldCodec<Color>::ReadValue(k["color"], key.color) || !detail::ReadFloat(k["time"], key.time))
+                return false;
             g.colorKeys.push_back(key);
         }
     }
@@ -164,8 +169,9 @@ bool FieldCodec<Gradient>::ReadValue(const Json& j, Gradient& out) {
         if (!j["alphaKeys"].is_array()) return false;
         for (auto& k : j["alphaKeys"]) {
             if (!k.is_object() || !k.contains("alpha") || !k.contains("time")) return false;
-            if (!k["alpha"].is_number() || !k["time"].is_number()) return false;
-            g.alphaKeys.push_back({k["alpha"].get<float>(), k["time"].get<float>()});
+            Gradient::AlphaKey key;
+            if (!detail::ReadFloat(k["alpha"], key.alpha) || !detail::ReadFloat(k["time"], key.time)) return false;
+            g.alphaKeys.push_back(key);
         }
     }
     for (auto& [key, v] : j.items())
@@ -221,11 +227,20 @@ void detail::BindListener(const Json& l, LoadContext& ctx, const std::string& pa
     std::string methodPath = path + "/method";
     ctx.DeferComponent(
         path + "/target", target, [](Component*) { return true; },
-        [holder, method, context, methodPath](Component* c) {
+        [holder, method, context, methodPath, arg, useValue, argPath = path + "/arg"](Component* c) {
             const TypeInfo* type = c ? Registry::TypeOf(*c) : nullptr;
-            if (!type || !type->FindAction(method)) {
+            const ActionInfo* action = type ? type->FindAction(method) : nullptr;
+            if (!action) {
                 context->Error(methodPath, "'" + method + "' is not an action of " +
                                                (type ? type->name : std::string("that component")));
+                return;
+            }
+            // The event's own value is only known when it is raised.
+            if (!useValue && action->acceptsArg && !action->acceptsArg(arg)) {
+                context->Error(argPath, action->argKind == "none"
+                                            ? "'" + method + "' takes no argument, found " + arg.dump()
+                                            : "'" + method + "' needs an \"arg\" of kind " + action->argKind +
+                                                  ", found " + arg.dump());
                 return;
             }
             *holder = Ref<Component>(c);

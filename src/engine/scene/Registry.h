@@ -34,6 +34,8 @@ struct ActionInfo {
     std::string name;
     std::string argKind;  // "none" or the kind name of the single argument
     std::function<void(Component&, const Json& arg)> call;
+    // Whether a constant argument from a file fits (empty: any value does).
+    std::function<bool(const Json& arg)> acceptsArg;
 };
 
 struct TypeInfo {
@@ -70,25 +72,31 @@ public:
 
     // A bindable action without an argument, or with one value argument.
     TypeBuilder& Action(std::string name, void (T::*method)()) {
-        info_.actions.push_back({std::move(name), "none", [method](Component& c, const Json&) {
-                                     (static_cast<T&>(c).*method)();
-                                 }});
+        info_.actions.push_back({std::move(name), "none",
+                                 [method](Component& c, const Json&) { (static_cast<T&>(c).*method)(); },
+                                 [](const Json& arg) { return arg.is_null(); }});
         return *this;
     }
     template <class A>
     TypeBuilder& Action(std::string name, void (T::*method)(A)) {
         using V = std::remove_cvref_t<A>;
-        info_.actions.push_back({std::move(name), FieldCodec<V>::Kind(), [method](Component& c, const Json& arg) {
+        info_.actions.push_back({std::move(name), FieldCodec<V>::Kind(),
+                                 [method](Component& c, const Json& arg) {
                                      V v{};
                                      FieldCodec<V>::ReadValue(arg, v);
                                      (static_cast<T&>(c).*method)(v);
+                                 },
+                                 [](const Json& arg) {
+                                     V v{};
+                                     return FieldCodec<V>::ReadValue(arg, v);
                                  }});
         return *this;
     }
     // Any callable taking (T&) or (T&, const Json&), for actions that need more than a plain call.
     TypeBuilder& ActionFn(std::string name, std::string argKind, std::function<void(T&, const Json&)> fn) {
         info_.actions.push_back({std::move(name), std::move(argKind),
-                                 [fn](Component& c, const Json& arg) { fn(static_cast<T&>(c), arg); }});
+                                 [fn](Component& c, const Json& arg) { fn(static_cast<T&>(c), arg); },
+                                 {}});
         return *this;
     }
     // Declares a registered base type: its fields and actions apply here too.

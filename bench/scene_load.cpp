@@ -1,0 +1,128 @@
+// Loading and waking a scene of 2 000 entities from its file, beside parsing the same file
+// with the JSON library alone. The "vs_parse" counter is load time / parse time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneFile.h"
+
+namespace bench {
+struct Spinner : engine::Component {
+    float speed = 0;
+    engine::Vec3 axis{0, 0, 1};
+    engine::Color tint;
+    engine::Ref<engine::Entity> partner;
+    int wakes = 0;
+    void Awake() override { ++wakes; }
+};
+}  // namespace bench
+
+using bench::Spinner;
+ENGINE_REGISTER_COMPONENT(Spinner) {
+    t.Field("speed", &Spinner::speed)
+        .Field("axis", &Spinner::axis)
+        .Field("tint", &Spinner::tint)
+        .Field("partner", &Spinner::partner);
+}
+
+namespace {
+
+// 200 groups of a root and 9 children; every entity has a placement and a Spinner that
+// refers to its group's root.
+std::string MakeScene() {
+    engine::Json entities = engine::Json::array();
+    for (int g = 0; g < 200; ++g) {
+        std::string root = "Group" + std::to_string(g);
+        auto spinner = [&](int i) {
+            return engine::Json{
+                {"type", "Spinner"},
+                {"fields",
+                 {{"speed", i * 0.5}, {"axis", {0, 0, 1}}, {"tint", "#FF8800"}, {"partner", "#" + root}}}};
+        };
+        engine::Json children = engine::Json::array();
+        for (int c = 0; c < 9; ++c)
+            children.push_back(
+                {{"name", "Child" + std::to_string(c)},
+                 {"transform", {{"position", {c, g, 0}}, {"rotation", c * 10}, {"scale", {1, 1, 1}}}},
+                 {"components", {spinner(c)}}});
+        entities.push_back({{"name", root},
+                            {"tag", "Untagged"},
+                            {"transform", {{"position", {0, g, 0}}}},
+                            {"components", {spinner(g)}},
+                            {"children", children}});
+    }
+    return engine::Json{{"entities", entities}}.dump(1);
+}
+
+struct Fixture {
+    std::string dir;
+    std::string text;
+    Fixture() {
+        dir = (std::filesystem::temp_directory_path() / ("fruitslice-bench-" + std::to_string(::getpid())))
+                  .string();
+        std::filesystem::create_directories(dir + "/scenes");
+        text = MakeScene();
+        std::ofstream(dir + "/scenes/Big.json", std::ios::binary) << text;
+        engine::Assets::SetContentDir(dir);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_LoadAndWakeScene(benchmark::State& state) {
+    Fixture f;
+    engine::World world;
+    auto source = std::make_shared<engine::JsonSceneSource>("scenes/Big.json");
+    world.SetBuildList(
+        {{"Big", source}, {"Empty", std::make_shared<engine::CodeScene>([](engine::World&) {})}});
+    double loadSeconds = 0, parseSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool ok = world.LoadSceneNow(0);  // read, check, build and wake
+        auto t1 = Clock::now();
+        loadSeconds += std::chrono::duration<double>(t1 - t0).count();
+        if (!ok || world.EntityCount() != 2000) state.SkipWithError("the scene didn't load");
+
+        state.PauseTiming();
+        auto p0 = Clock::now();
+        std::ifstream in(f.dir + "/scenes/Big.json", std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        auto parsed = engine::Json::parse(buffer.str());
+        benchmark::DoNotOptimize(parsed);
+        parseSeconds += std::chrono::duration<double>(Clock::now() - p0).count();
+        world.LoadSceneNow(1);  // tearing down is not part of the load
+        state.ResumeTiming();
+    }
+    state.counters["entities"] = 2000;
+    state.counters["vs_parse"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
+}
+BENCHMARK(BM_LoadAndWakeScene)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSceneOnly(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        std::ifstream in(f.dir + "/scenes/Big.json", std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        auto parsed = engine::Json::parse(buffer.str());
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.text.size()));
+}
+BENCHMARK(BM_ParseSceneOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

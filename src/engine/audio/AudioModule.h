@@ -1,0 +1,31 @@
+#pragma once
+// The audio module: moves every sounding source on in real time once a frame (media phase),
+// so that sounds go on while the game is frozen, and opens the mixer for the run.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioModule : public Module {
+  public:
+    explicit AudioModule(World& world);
+    void Animate(float scaledDelta, float realDelta) override;
+
+    // A source that started sounding; it is followed until it is silent again.
+    void Track(AudioSource& source);
+    // Hands every followed source's volume to the mixer (after a listener volume change).
+    void ApplyVolumes();
+    size_t TrackedCount() const { return sources_.size(); }
+
+    // The module of the current world, or null.
+    static AudioModule* Find();
+
+  private:
+    std::vector<Ref<AudioSource>> sources_;
+};
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Registry.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet tone, written by hand.
+void WriteWav(const fs::path& path, double seconds, int rate = 22050) {
+    auto frames = static_cast<uint32_t>(seconds * rate);
+    uint32_t dataBytes = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::sin(i * 0.05) * 3000)));
+}
+
+class Audio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("fruitslice-audio-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
+        auto path = dir_ / (name + ".wav");
+        WriteWav(path, seconds);
+        std::string error;
+        auto clip = AudioClip::LoadFile(path.string(), error);
+        EXPECT_TRUE(clip) << error;
+        return clip;
+    }
+    AudioSource& Source(const std::shared_ptr<AudioClip>& clip) {
+        auto& s = tw->CreateEntity("Speaker").AddComponent<AudioSource>();
+        s.clip = clip;
+        return s;
+    }
+
+    testing_support::TestWorld tw;  // 60 frames a second of real time
+    fs::path dir_;
+};
+
+TEST_F(Audio, ClipLengthsComeFromTheSoundItself) {
+    EXPECT_TRUE(AudioMixer::IsOpen()) << "headless runs mix on the dummy driver";
+    auto clip = Clip("tone", 0.5);
+    EXPECT_NEAR(clip->length, 0.5f, 1e-3f);
+    EXPECT_EQ(clip->name, "tone");
+    EXPECT_TRUE(clip->native);
+
+    // The generated sounds, through the asset loader.
+    std::string saved = Assets::ContentDir();
+    Assets::SetContentDir(FRUITSLICE_CONTENT_DIR);
+    for (auto [file, seconds] :
+         {std::pair{"audio/slice1.wav", 0.28f}, {"audio/click.wav", 0.08f}, {"audio/music1.wav", 48.f}}) {
+        std::string error;
+        auto c = Assets::Get<AudioClip>(file, error);
+        ASSERT_TRUE(c) << file << ": " << error;
+        EXPECT_NEAR(c->length, seconds, 0.01f) << file;
+    }
+    Assets::SetContentDir(saved);
+}
+
+TEST_F(Audio, FilesThatAreNotSoundsGiveNoClip) {
+    std::ofstream(dir_ / "notes.wav") << "this is text";
+    std::ofstream bad(dir_ / "cut.wav", std::ios::binary);
+    bad.write("RIFF\0\0\0\0WAVEfmt ", 16);
+    bad.close();
+    for (auto name : {"missing.wav", "notes.wav", "cut.wav"}) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::LoadFile((dir_ / name).string(), error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+TEST_F(Audio, PlayPauseAndPlayAgainContinues) {
+    auto& s = Source(Clip("tone", 1.0));
+    s.Play();
+    tw.Step(30);
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_NEAR(s.Time(), 0.5f, 1e-3f);
+
+    s.Pause();
+    tw.Step(30);
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_NEAR(s.Time(), 0.5f, 1e-3f);
+
+    s.Play();  // continues where it was
+    tw.Step(15);
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_NEAR(s.Time(), 0.75f, 1e-3f);
+
+    s.Play();  // playing: starts over
+    EXPECT_EQ(s.Time(), 0.f);
+    tw.Step(6);
+    EXPECT_NEAR(s.Time(), 0.1f, 1e-3f);
+
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(s.Time(), 0.f);
+    EXPECT_EQ(s.channel, -1);
+}
+
+TEST_F(Audio, PlaysInRealTimeToTheEndOrAroundTheLoop) {
+    auto clip = Clip("tone", 0.5);
+    auto& once = Source(clip);
+    auto& looped = Source(clip);
+    looped.loop = true;
+    Time::SetTimeScale(0);  // frozen game: sounds go on
+    once.Play();
+    looped.Play();
+    tw.Step(45);  // 0.75 s
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_EQ(once.Time(), 0.f);
+    EXPECT_TRUE(looped.IsPlaying());
+    EXPECT_NEAR(looped.Time(), 0.25f, 1e-3f);
+
+    // Started late in the clip, a loop still comes round to its start.
+    looped.SetTime(0.4f);
+    tw.Step(12);
+    EXPECT_TRUE(looped.IsPlaying());
+    EXPECT_NEAR(looped.Time(), 0.1f, 1e-3f);
+    EXPECT_TRUE(AudioMixer::ChannelPlaying(looped.channel));
+}
+
+TEST_F(Audio, OneShotsOverlapEachOtherAndTheClip) {
+    auto music = Clip("music", 2.0);
+    auto slice = Clip("slice", 0.25);
+    auto& s = Source(music);
+    s.Play();
+    s.PlayOneShot(slice);
+    tw.Step(6);
+    s.PlayOneShot(slice, 0.5f);
+    ASSERT_EQ(s.oneShots.size(), 2u);
+    EXPECT_NE(s.oneShots[0].channel, s.oneShots[1].channel);
+    EXPECT_NE(s.oneShots[0].channel, s.channel);
+    for (auto& o : s.oneShots) EXPECT_TRUE(AudioMixer::ChannelPlaying(o.channel));
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_NEAR(s.Time(), 0.1f, 1e-3f);  // a one-shot leaves the clip where it is
+    EXPECT_EQ(AudioListener::OneShotLog(), (std::vector<std::string>{"slice", "slice"}));
+
+    tw.Step(10);  // the first one has ended, the second plays on
+    EXPECT_EQ(s.oneShots.size(), 1u);
+    tw.Step(6);
+    EXPECT_TRUE(s.oneShots.empty());
+    EXPECT_TRUE(s.IsPlaying());
+
+    s.PlayOneShot(slice);
+    s.Stop();  // stops everything the source plays
+    EXPECT_TRUE(s.oneShots.empty());
+}
+
+TEST_F(Audio, ListenerVolumeScalesEverySource) {
+    auto clip = Clip("tone", 1.0);
+    auto& a = Source(clip);
+    auto& b = Source(clip);
+    a.volume = 0.5f;
+    a.Play();
+    b.Play();
+    b.PlayOneShot(clip, 0.5f);
+    AudioListener::SetVolume(0.5f);
+    EXPECT_FLOAT_EQ(a.EffectiveVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(b.EffectiveVolume(), 0.5f);
+    EXPECT_NEAR(AudioMixer::ChannelVolume(a.channel), 0.25f, 1.f / 128);
+    EXPECT_NEAR(AudioMixer::ChannelVolume(b.channel), 0.5f, 1.f / 128);
+    EXPECT_NEAR(AudioMixer::ChannelVolume(b.oneShots[0].channel), 0.25f, 1.f / 128);
+
+    a.SetMute(true);
+    b.SetVolume(3);  // clamped
+    tw.Step();
+    EXPECT_EQ(AudioMixer::ChannelVolume(a.channel), 0.f);
+    EXPECT_TRUE(a.IsPlaying());  // muted, not stopped
+    EXPECT_NEAR(AudioMixer::ChannelVolume(b.channel), 0.5f, 1.f / 128);
+
+    AudioListener::SetVolume(-1);
+    EXPECT_EQ(AudioListener::Volume(), 0.f);
+}
+
+TEST_F(Audio, KeptSourcesPlayAcrossLoadsAndTheOthersStop) {
+    auto clip = Clip("tone", 3.0);
+    AudioSource* kept = nullptr;
+    AudioSource* local = nullptr;
+    tw.LoadCodeScene("First", [&](World& w) {
+        auto& k = w.CreateEntity("Music");
+        kept = &k.AddComponent<AudioSource>();
+        kept->clip = clip;
+        kept->playOnAwake = true;  // plays when the scene wakes
+        kept->loop = true;
+        w.KeepAcrossLoads(k);
+        local = &w.CreateEntity("Local").AddComponent<AudioSource>();
+        local->clip = clip;
+    });
+    EXPECT_TRUE(kept->IsPlaying());
+    EXPECT_FALSE(local->IsPlaying());  // not asked to play by itself
+    local->Play();
+    tw.Step(30);
+    tw.LoadCodeScene("Second", [](World& w) { w.CreateEntity("Other"); });
+    tw.Step(30);
+    EXPECT_TRUE(kept->IsPlaying());
+    EXPECT_NEAR(kept->Time(), 1.0f, 1e-3f);
+
+    // Added at run time, a source waits to be asked.
+    auto& added = tw->CreateEntity("Late").AddComponent<AudioSource>();
+    EXPECT_FALSE(added.IsPlaying());
+}
+
+namespace {
+struct AssetContext : LoadContext {
+    std::vector<std::string> errors;
+    void Error(const std::string& path, const std::string& message) override {
+        errors.push_back(path + ": " + message);
+    }
+    void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
+    void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
+                        std::function<void(Component*)>) override {}
+    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
+        return nullptr;
+    }
+    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
+                                    std::type_index type) override {
+        std::string error;
+        auto a = Assets::Get(type, ref.substr(6), error);
+        if (!a) Error(path, error);
+        return a;
+    }
+};
+}  // namespace
+
+TEST_F(Audio, SceneFilesSetTheFieldsAndCallTheActions) {
+    std::string saved = Assets::ContentDir();
+    Assets::SetContentDir(FRUITSLICE_CONTENT_DIR);
+    auto& s = tw->CreateEntity("Speaker").AddComponent<AudioSource>();
+    const TypeInfo* type = Registry::Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    AssetContext ctx;
+    Json fields = Json::parse(
+        R"({"clip":"asset:audio/music2.wav","playOnAwake":true,"loop":true,"mute":true,"volume":0.4})");
+    EXPECT_TRUE(Registry::ReadFields(s, *type, fields, ctx, "/c"));
+    EXPECT_TRUE(ctx.errors.empty()) << ctx.errors.front();
+    ASSERT_TRUE(s.clip);
+    EXPECT_EQ(s.clip->name, "music2");
+    EXPECT_TRUE(s.playOnAwake && s.loop && s.mute);
+    EXPECT_FLOAT_EQ(s.volume, 0.4f);
+
+    EXPECT_TRUE(Registry::CallAction(s, "Play"));
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_TRUE(Registry::CallAction(s, "Pause"));
+    EXPECT_EQ(s.state, AudioSource::State::Paused);
+    EXPECT_TRUE(Registry::CallAction(s, "Stop"));
+    EXPECT_EQ(s.state, AudioSource::State::Stopped);
+    Assets::SetContentDir(saved);
+}
+
+}  // namespace
