@@ -1,0 +1,240 @@
+// The game's own content run through the real executable, headless: every scene of the build
+// list, the content check, scripted games and screenshots of the menu and of play.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/scene/FieldCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExeRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+ExeRun Fruitslice(const std::string& args) {
+    const std::string cmd = Quote(FRUITSLICE_EXE) + " --content " + Quote(FRUITSLICE_CONTENT_DIR) + " " + args + " 2>&1";
+    ExeRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
+    const int rc = pclose(pipe);
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return run;
+}
+
+// A fresh data folder per test, removed afterwards.
+class DataDir {
+  public:
+    DataDir() {
+        path_ = fs::temp_directory_path() / ("fruitslice-content-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(counter_++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~DataDir() { fs::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    void WritePrefs(const engine::Json& prefs) const { std::ofstream(File("prefs.json")) << prefs.dump(); }
+    engine::Json Prefs() const {
+        std::ifstream in(File("prefs.json"));
+        if (!in) return engine::Json::object();
+        return engine::Json::parse(in, nullptr, false);
+    }
+
+  private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+engine::Json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    return engine::Json::parse(in, nullptr, false);
+}
+
+std::vector<std::string> BuildList() {
+    std::vector<std::string> names;
+    const auto build = ReadJson(fs::path(FRUITSLICE_CONTENT_DIR) / "build.json");
+    for (const auto& s : build["scenes"]) names.push_back(fs::path(s.get<std::string>()).stem().string());
+    return names;
+}
+
+bool SceneHas(const std::string& scene, const std::string& type) {
+    std::ifstream in(fs::path(FRUITSLICE_CONTENT_DIR) / "scenes" / (scene + ".json"));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str().find("\"type\": \"" + type + "\"") != std::string::npos;
+}
+
+// Swipes across the launch area, left to right and back at changing heights, from `start` on.
+std::string Swipes(double start, double end, const std::string& first = "") {
+    std::ostringstream out;
+    out << first;
+    const double heights[] = {0.35, 0.5, 0.62, 0.42, 0.55, 0.3};
+    int i = 0;
+    for (double t = start; t < end; t += 0.7, ++i) {
+        const double h = heights[i % 6];
+        const double x0 = i % 2 ? 0.97 : 0.03, x1 = i % 2 ? 0.03 : 0.97;
+        out << t << " down " << x0 << " " << h << "\n";
+        for (int k = 1; k <= 30; ++k) out << t + k / 60.0 << " move " << x0 + (x1 - x0) * k / 30 << " " << h << "\n";
+        out << t + 31 / 60.0 << " up\n";
+    }
+    return out.str();
+}
+
+int64_t IntOr0(const engine::Json& j, const char* key) {
+    return j.contains(key) && j[key].is_number_integer() ? j[key].get<int64_t>() : 0;
+}
+
+// Distinct colours of a PNG (at most `cap` counted).
+size_t DistinctColours(const std::string& path, size_t cap = 5000) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return 0;
+    std::set<uint32_t> colours;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && colours.size() < cap; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) colours.insert(row[x]);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return colours.size();
+}
+
+}  // namespace
+
+TEST(Content, CheckContentPasses) {
+    const ExeRun run = Fruitslice("--check-content");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("0 content error(s)"), std::string::npos) << run.output;
+}
+
+TEST(Content, BuildListHasEveryScene) {
+    const auto names = BuildList();
+    ASSERT_EQ(names.size(), 45u);
+    EXPECT_EQ(names[0], "Boot");
+    EXPECT_EQ(names[1], "Classique");
+    EXPECT_EQ(names[2], "Minuteur");
+    EXPECT_EQ(names[3], "Niveau1");
+    EXPECT_EQ(names[4], "IntroStory");
+    EXPECT_EQ(names[5], "Level1-1");
+    EXPECT_EQ(names[16], "Level1-12");
+    EXPECT_EQ(names[40], "Level3-12");
+    EXPECT_EQ(names[41], "MainMenu");
+    EXPECT_EQ(names[42], "SettingsMenu");
+    EXPECT_EQ(names[43], "Level1");
+    EXPECT_EQ(names[44], "Timer");
+}
+
+// Every scene runs ten seconds without an error. A level is entered as the map enters it,
+// with its chapter and level stored.
+TEST(Content, EverySceneRunsTenSeconds) {
+    const auto names = BuildList();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        DataDir data;
+        if (i >= 5 && i <= 40)
+            data.WritePrefs({{"CurrentPlayingChapter", static_cast<int>((i - 5) / 12 + 1)},
+                             {"CurrentPlayingLevel", static_cast<int>((i - 5) % 12 + 1)}});
+        const ExeRun run = Fruitslice("--headless --scene " + Quote(name) + " --seconds 10 --fail-on-error --data-dir " +
+                                   Quote(data.str()));
+        EXPECT_EQ(run.status, 0) << name << ":\n" << run.output;
+    }
+}
+
+// Swipes across the launch area cut fruit, store a best score, and the game ends (bombs or
+// misses) with the points and a tenth as experience banked.
+TEST(Content, ScriptedClassicGame) {
+    DataDir data;
+    {
+        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click HUD/WelcomePanel/Window/Jouer\n");
+    }
+    const ExeRun run = Fruitslice("--headless --scene Classique --seconds 60 --seed 7 --fail-on-error --data-dir " +
+                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto prefs = data.Prefs();
+    const int64_t best = IntOr0(prefs, "Classique");
+    EXPECT_GT(best, 0) << prefs.dump();
+    // Only a finished game banks its score: points and experience show the game ended.
+    EXPECT_GE(IntOr0(prefs, "Points"), best) << prefs.dump();
+    EXPECT_EQ(IntOr0(prefs, "Xp"), IntOr0(prefs, "Points") / 10) << prefs.dump();
+}
+
+TEST(Content, ScriptedTimerGame) {
+    if (!SceneHas("Minuteur", "MinuteurController"))
+        GTEST_SKIP() << "the timer mode's controller is not in the game yet";
+    DataDir data;
+    {
+        std::ofstream(data.File("input.txt")) << Swipes(1.5, 40.0,
+                                                        "0.3 click Canvas/PanelMinuteurSetting/Window/Plus\n"
+                                                        "0.8 click Canvas/PanelMinuteurSetting/Window/Demarrer\n");
+    }
+    const ExeRun run = Fruitslice("--headless --scene Minuteur --seconds 75 --seed 3 --fail-on-error --data-dir " +
+                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GT(IntOr0(data.Prefs(), "Highscore"), 0) << data.Prefs().dump();
+}
+
+// The first level's goal panel closed, swipes earn at least one star (stored under "Star").
+TEST(Content, ScriptedLevelEarnsAStar) {
+    if (!SceneHas("Level1-1", "StarCounter"))
+        GTEST_SKIP() << "the level goal keeper is not in the game yet";
+    DataDir data;
+    data.WritePrefs({{"CurrentPlayingChapter", 1}, {"CurrentPlayingLevel", 1}});
+    {
+        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click HUD/GoalPanel/Window/Jouer\n");
+    }
+    const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
+                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto prefs = data.Prefs();
+    ASSERT_TRUE(prefs.contains("Star")) << prefs.dump();
+    EXPECT_NE(prefs["Star"].get<std::string>().find("star_"), std::string::npos) << prefs.dump();
+}
+
+// Offscreen screenshots are really drawn: many colours, not a blank frame.
+TEST(Content, ScreenshotsAreDrawn) {
+    struct Shot {
+        std::string scene, input;
+        double seconds;
+    };
+    const std::vector<Shot> shots = {
+        {"MainMenu", "", 1.0},
+        // In play: the welcome panel closed and a swipe under way when the frame is taken.
+        {"Classique", Swipes(1.0, 3.2, "0.3 click HUD/WelcomePanel/Window/Jouer\n"), 3.1},
+    };
+    for (const auto& shot : shots) {
+        DataDir data;
+        std::string args = "--headless --scene " + shot.scene + " --seconds " + std::to_string(shot.seconds) +
+                           " --data-dir " + Quote(data.str()) + " --screenshot " + Quote(data.File("shot.png"));
+        if (!shot.input.empty()) {
+            std::ofstream(data.File("input.txt")) << shot.input;
+            args += " --input " + Quote(data.File("input.txt"));
+        }
+        const ExeRun run = Fruitslice(args);
+        ASSERT_EQ(run.status, 0) << shot.scene << ":\n" << run.output;
+        EXPECT_GT(DistinctColours(data.File("shot.png")), 200u) << shot.scene;
+    }
+}

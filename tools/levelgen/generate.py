@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""Writes the campaign scenes: the 36 level scenes from level_template.json and the goal table,
+and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions.
+
+Run by hand from the repository root after changing the template or the tables:
+
+    python3 tools/levelgen/generate.py
+
+The written files are committed, so the scenes can be read without running this.
+"""
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_template.json")
+
+CHAPTERS = 3
+LEVELS = 12
+
+# What changes with the chapter: the background and the fruit thrown.
+CHAPTER_LOOK = {
+    1: {"background": "art/bg/chapter1.png",
+        "fruits": ["apple", "orange", "banana", "watermelon", "strawberry", "lemon"]},
+    2: {"background": "art/bg/chapter2.png",
+        "fruits": ["tomato", "carrot", "aubergine", "pepper", "cucumber", "plum"]},
+    3: {"background": "art/bg/chapter3.png",
+        "fruits": ["pineapple", "coconut", "kiwi", "mango", "dragonfruit", "peach"]},
+}
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def registered_types():
+    """The component types the game's code registers (scenes may only name those)."""
+    found = set()
+    for base, _, files in os.walk(os.path.join(ROOT, "src")):
+        for name in files:
+            if name.endswith(".cpp"):
+                with open(os.path.join(base, name), encoding="utf-8") as f:
+                    found.update(re.findall(r"ENGINE_REGISTER_COMPONENT\((\w+)\)", f.read()))
+    return found
+
+
+def leave_out_missing(node, known):
+    """Drops components and bound actions of types the game doesn't have yet."""
+    def typed_ok(ref):
+        return not (isinstance(ref, str) and ref.startswith("#") and ":" in ref and ref.split(":")[1] not in known)
+    if isinstance(node, dict):
+        if "components" in node:
+            node["components"] = [c for c in node["components"] if c["type"] in known]
+        for k, v in list(node.items()):
+            if k == "onClick" and isinstance(v, list):
+                node[k] = [a for a in v if typed_ok(a.get("target"))]
+            else:
+                leave_out_missing(v, known)
+    elif isinstance(node, list):
+        for item in node:
+            leave_out_missing(item, known)
+    return node
+
+
+def write(path, obj):
+    obj = leave_out_missing(obj, registered_types())
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def stamp(node, values, fruits):
+    """A copy of the template with ${NAME} replaced; a list entry "${FRUITS}" becomes the fruit list."""
+    if isinstance(node, dict):
+        return {k: stamp(v, values, fruits) for k, v in node.items()}
+    if isinstance(node, list):
+        out = []
+        for item in node:
+            if item == "${FRUITS}":
+                out.extend("@templates/fruit_" + f for f in fruits)
+            else:
+                out.append(stamp(item, values, fruits))
+        return out
+    if isinstance(node, str):
+        for key, value in values.items():
+            node = node.replace("${" + key + "}", str(value))
+        if "${" in node:
+            raise SystemExit("unknown placeholder in template: " + node)
+        return node
+    return node
+
+
+def goal_table():
+    table = load(os.path.join(CONTENT, "data", "level_objectives.json"))["levelObjectives"]
+    goals = {(o["chapterNo"], o["levelNo"]): o for o in table}
+    for c in range(1, CHAPTERS + 1):
+        for l in range(1, LEVELS + 1):
+            if (c, l) not in goals:
+                raise SystemExit(f"the goal table has no entry for chapter {c} level {l}")
+    return goals
+
+
+def write_levels(goals):
+    template = load(TEMPLATE)
+    for c in range(1, CHAPTERS + 1):
+        look = CHAPTER_LOOK[c]
+        for l in range(1, LEVELS + 1):
+            g = goals[(c, l)]
+            values = {"SCENE": f"Level{c}-{l}", "CHAPTER": c, "LEVEL": l, "BACKGROUND": look["background"],
+                      "COMBO": g["comboRequired"], "SCORE": g["scoreRequired"], "XP": g["xpRequired"]}
+            write(os.path.join(CONTENT, "scenes", f"Level{c}-{l}.json"), stamp(template, values, look["fruits"]))
+
+
+# ---- the campaign map
+
+
+def rect(amin, amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax or amin), "pivot": list(pivot),
+            "position": list(pos), "size": list(size)}
+
+
+def image(sprite, color=None, raycast=None):
+    fields = {"sprite": "asset:" + sprite}
+    if color:
+        fields["color"] = color
+    if raycast is not None:
+        fields["raycastTarget"] = raycast
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size, color="#FFFFFF"):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": 4}}
+
+
+def label(name, value, size, r, color="#FFFFFF"):
+    return {"name": name, "rect": r, "components": [text(value, size, color)]}
+
+
+def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, children=()):
+    kids = [label("Label", caption, font, rect((0, 0), (1, 1), size=(0, 0)))] + list(children)
+    return {"name": name, "rect": r,
+            "components": [image(sprite), {"type": "Button", "fields": {"onClick": actions}}],
+            "children": kids}
+
+
+def level_action(c, l):
+    # The menu's loaders: Level1..Level12 for the first chapter, Level2_N and Level3_N after.
+    return {"target": "#MapActions:MainMenu", "method": f"Level{l}" if c == 1 else f"Level{c}_{l}"}
+
+
+def write_map():
+    unlock = load(os.path.join(CONTENT, "data", "chapter_unlock_conditions.json"))["chapterUnlockConditions"]
+    chapter_buttons, panels, records = [], [], []
+    for c in range(1, CHAPTERS + 1):
+        others = [{"target": f"#Canvas/Chapter{o}Levels", "method": "SetActive", "arg": False}
+                  for o in range(1, CHAPTERS + 1) if o != c]
+        chapter_buttons.append(button(f"Chapter{c}Button", f"Chapitre {c}", others,
+                                      rect((0, 0.5), pos=(300, 250 - 250 * (c - 1)), size=(440, 220)),
+                                      font=52))
+        levels = []
+        for l in range(1, LEVELS + 1):
+            row, col = (l - 1) // 4, (l - 1) % 4
+            stars = [{"name": f"WinStar{n}", "active": False,
+                      "rect": rect((0.5, 0), pos=(-40 + 40 * (n - 1), 22), size=(36, 36)),
+                      "components": [image("art/ui/star_small.png", raycast=False)]} for n in (1, 2, 3)]
+            levels.append(button(f"Level{c}-{l}Button", str(l), [level_action(c, l)],
+                                 rect((0.5, 0.5), pos=(-270 + 180 * col, 150 - 190 * row), size=(150, 150)),
+                                 sprite="art/ui/button_round_white.png", font=56, children=stars))
+        panels.append({"name": f"Chapter{c}Levels", "active": False,
+                       "rect": rect((0.5, 0.5), pos=(260, -20), size=(900, 760)),
+                       "components": [image("art/ui/panel_dark.png")],
+                       "children": [label("Title", f"Chapitre {c}", 56, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(600, 80)),
+                                          "#FFD34A"),
+                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 600)),
+                                     "children": levels}]})
+        records.append({"chapterButton": f"#Canvas/Chapter{c}Button:Button",
+                        "levelParent": f"#Canvas/Chapter{c}Levels",
+                        "levelButtons": [f"#Canvas/Chapter{c}Levels/Levels/Level{c}-{l}Button:Button"
+                                         for l in range(1, LEVELS + 1)]})
+    scene = {"entities": [
+        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "Camera", "fields": {"orthographicSize": 5}}]},
+        {"name": "Background", "transform": {"position": [0, 0, 5]},
+         "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/bg/map.png", "drawnSize": [17.8, 10],
+                                                             "sortingLayer": -10}}]},
+        {"name": "MapActions", "components": [{"type": "MainMenu"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}],
+         "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A"),
+                      button("Retour", "Retour", [{"target": "#MapActions:MainMenu", "method": "GoToMainMenu"}],
+                             rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(280, 100)))]
+         + chapter_buttons + panels},
+        # Enabled at load: the map opens chapters and levels each time it is enabled.
+        {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": {
+            "lockImage": "@templates/lock_image", "chapterButtons": records, "chapterUnlockConditions": unlock}}]},
+    ]}
+    write(os.path.join(CONTENT, "scenes", "Level1.json"), scene)
+
+
+def main():
+    if len(sys.argv) > 1:
+        # Any other scene file through the same filter: generate.py --filter content/scenes/X.json
+        for path in sys.argv[2:]:
+            write(path, load(path))
+        return
+    goals = goal_table()
+    write_levels(goals)
+    write_map()
+    print(f"wrote {CHAPTERS * LEVELS} levels and the campaign map")
+
+
+if __name__ == "__main__":
+    main()
