@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/play/Bomb.h"
+#include "game/play/BoombVFX.h"
+#include "game/play/CameraShake.h"
 #include "game/play/ClassicComboCounter.h"
 #include "game/play/FallTrigger.h"
 #include "game/play/FruitScript.h"
@@ -297,4 +299,47 @@ TEST_F(FruitTest, SplashFadesByStepsAndFloatingTextRises) {
     Ref<Entity> splashRef = &splash;
     tw.StepSeconds(9);
     EXPECT_FALSE(splashRef);
+}
+
+TEST_F(FruitTest, BlastWallJoltsTheCameraOnceAndLeavesTheBombAlone) {
+    Load("Classique");
+    auto blast = std::make_shared<CodeTemplate>(
+        "Blast", [](World& w, Entity* parent) -> Entity& { return w.CreateEntity("Blast", parent); });
+    auto& wall = tw->CreateEntity("Wall");
+    wall.AddComponent<BoxCollider>();
+    auto& vfx = wall.AddComponent<game::BoombVFX>();
+    vfx.blast = blast;
+    tw.Step();  // its first frame takes the main camera's shake
+    auto* shake = scene.camera->GetComponent<game::CameraShake>();
+    ASSERT_EQ(game::CameraShake::instance.Get(), shake);
+
+    auto& apple = tw->CreateEntity("Apple");
+    vfx.OnCollisionEnter(apple.AddComponent<BoxCollider>());
+    EXPECT_TRUE(PlayScene::Named(tw.world(), "Blast").empty());
+    EXPECT_EQ(scene.camera->GetTransform().LocalPosition(), Vec3(0, 0, -10));
+
+    auto& bomb = scene.Spawn(tw.world(), *scene.bomb, {3, 4, 0});
+    Ref<Entity> bombRef = &bomb;
+    vfx.OnCollisionEnter(PlayScene::ColliderOf(bomb));
+    auto blasts = PlayScene::Named(tw.world(), "Blast");
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->GetTransform().Position(), Vec3(3, 4, 0));
+    // One step: a random offset within the magnitude, kept; the duration less this frame.
+    EXPECT_EQ(shake->OriginalPosition(), Vec3(0, 0, -10));
+    const Vec3 jolted = scene.camera->GetTransform().LocalPosition();
+    EXPECT_NE(jolted, Vec3(0, 0, -10));
+    EXPECT_LE(glm::length(jolted - Vec3(0, 0, -10)), 0.1f + 1e-5f);
+    EXPECT_NEAR(shake->screenShakeDuration, 0.9f - Time::DeltaTime(), 1e-6);
+    EXPECT_FLOAT_EQ(shake->screenShakeMagnitude, 0.1f);
+    tw.StepSeconds(1);
+    EXPECT_EQ(scene.camera->GetTransform().LocalPosition(), jolted);  // no per-frame behaviour
+    EXPECT_TRUE(bombRef);
+    EXPECT_EQ(scene.gm->lifePoint, 3);
+    tw.StepSeconds(4.1);
+    EXPECT_TRUE(PlayScene::Named(tw.world(), "Blast").empty());
+
+    // A step of no length stops the shake where the object stands now.
+    shake->Shake(0, 1);
+    EXPECT_EQ(shake->screenShakeDuration, 0);
+    EXPECT_EQ(scene.camera->GetTransform().LocalPosition(), jolted);
 }
