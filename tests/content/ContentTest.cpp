@@ -260,6 +260,22 @@ TEST(Content, ScriptedTimerGame) {
     EXPECT_GT(IntOr0(data.Prefs(), "Highscore"), 0) << data.Prefs().dump();
 }
 
+// The mission starts only from its start button (no lives before it): cuts store the scene's best
+// score and the game over credits half of it to the second balance.
+TEST(Content, ScriptedMission) {
+    DataDir data;
+    {
+        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click Canvas/StartPanel/Window/Commencer\n");
+    }
+    const ExeRun run = Fruitslice("--headless --scene Niveau1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
+                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto prefs = data.Prefs();
+    const int64_t best = IntOr0(prefs, "Niveau1");
+    EXPECT_GT(best, 0) << prefs.dump();
+    EXPECT_EQ(IntOr0(prefs, "Money"), best / 2) << prefs.dump();
+}
+
 // The first level's goal panel closed, swipes earn at least one star (stored under "Star").
 TEST(Content, ScriptedLevelEarnsAStar) {
     DataDir data;
@@ -285,6 +301,11 @@ TEST(Content, ScreenshotsAreDrawn) {
         {"MainMenu", "", 1.0},
         // In play: the welcome panel closed and a swipe under way when the frame is taken.
         {"Classique", Swipes(1.0, 3.2, "0.3 click HUD/WelcomePanel/Window/Jouer\n"), 3.1},
+        {"Minuteur", "", 1.0},
+        {"Niveau1", "", 1.0},
+        {"Timer", "", 1.0},
+        {"Level1", "0.3 click Canvas/Chapter1Button\n", 1.0},
+        {"Level1-1", "", 1.0},
     };
     for (const auto& shot : shots) {
         DataDir data;

@@ -164,7 +164,7 @@ def chapter_popup():
 
     The panel is centred and rests off screen to the right; the manager slides it to the centre."""
     panel = {"name": "InfoPanel", "rect": rect((0.5, 0.5), pos=(1493, 0), size=(1000, 300)),
-             "components": [image("art/ui/panel_dark.png")],
+             "components": [image("art/ui/panel_dark.png", raycast=False)],
              "children": [{"name": "Avatar", "rect": rect((0, 0.5), pos=(150, 0), size=(220, 220)),
                            "components": [image("art/story/popup_ch1.png", raycast=False)]},
                           {"name": "Message", "rect": rect((0, 0.5), pivot=(0, 0.5), pos=(290, 0), size=(670, 240)),
