@@ -276,19 +276,28 @@ TEST(Content, ScriptedMission) {
     EXPECT_EQ(IntOr0(prefs, "Money"), best / 2) << prefs.dump();
 }
 
-// The first level's goal panel closed, swipes earn at least one star (stored under "Star").
-TEST(Content, ScriptedLevelEarnsAStar) {
-    DataDir data;
-    data.WritePrefs({{"CurrentPlayingChapter", 1}, {"CurrentPlayingLevel", 1}});
-    {
-        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click HUD/GoalPanel/Window/Jouer\n");
+// The first level: play stands still while the goal panel is up; once it is closed, swipes earn
+// at least one star (stored under "Star").
+TEST(Content, ScriptedLevel) {
+    for (const bool closeGoals : {true, false}) {
+        DataDir data;
+        data.WritePrefs({{"CurrentPlayingChapter", 1}, {"CurrentPlayingLevel", 1}});
+        {
+            std::ofstream(data.File("input.txt"))
+                << Swipes(1.0, 60.0, closeGoals ? "0.3 click HUD/GoalPanel/Window/Jouer\n" : "");
+        }
+        const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
+                                   Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto prefs = data.Prefs();
+        if (closeGoals) {
+            ASSERT_TRUE(prefs.contains("Star")) << prefs.dump();
+            EXPECT_NE(prefs["Star"].get<std::string>().find("star_"), std::string::npos) << prefs.dump();
+        } else {
+            EXPECT_FALSE(prefs.contains("Star")) << prefs.dump();
+            EXPECT_EQ(IntOr0(prefs, "Level1-1"), 0) << prefs.dump();
+        }
     }
-    const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
-                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto prefs = data.Prefs();
-    ASSERT_TRUE(prefs.contains("Star")) << prefs.dump();
-    EXPECT_NE(prefs["Star"].get<std::string>().find("star_"), std::string::npos) << prefs.dump();
 }
 
 // Offscreen screenshots are really drawn: many colours, not a blank frame.
