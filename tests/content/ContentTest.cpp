@@ -78,11 +78,28 @@ std::vector<std::string> BuildList() {
     return names;
 }
 
-bool SceneHas(const std::string& scene, const std::string& type) {
-    std::ifstream in(fs::path(FRUITSLICE_CONTENT_DIR) / "scenes" / (scene + ".json"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str().find("\"type\": \"" + type + "\"") != std::string::npos;
+engine::Json Scene(const std::string& name) { return ReadJson(fs::path(FRUITSLICE_CONTENT_DIR) / "scenes" / (name + ".json")); }
+
+// Calls `f(component, path)` for every component of a scene, depth first.
+template <typename F>
+void EachComponent(const engine::Json& entities, const std::string& parent, F&& f) {
+    for (const auto& e : entities) {
+        const std::string path = parent.empty() ? e["name"].get<std::string>() : parent + "/" + e["name"].get<std::string>();
+        for (const auto& c : e.value("components", engine::Json::array())) f(c, path);
+        EachComponent(e.value("children", engine::Json::array()), path, f);
+    }
+}
+
+// The actions bound to a button's click, as "Type.Method".
+std::vector<std::string> ClickActions(const engine::Json& button) {
+    std::vector<std::string> out;
+    for (const auto& a : button["fields"].value("onClick", engine::Json::array())) {
+        const std::string target = a["target"].get<std::string>();
+        const auto colon = target.find(':');
+        out.push_back((colon == std::string::npos ? std::string("Entity") : target.substr(colon + 1)) + "." +
+                      a["method"].get<std::string>());
+    }
+    return out;
 }
 
 // Swipes across the launch area, left to right and back at changing heights, from `start` on.
@@ -164,6 +181,54 @@ TEST(Content, EverySceneRunsTenSeconds) {
     }
 }
 
+// A level knows which level it is only from what the map stored, so nothing inside a level loads
+// another level; the way back to the map lets time run first (the panels it leaves are frozen).
+TEST(Content, LevelsFollowTheCampaignRules) {
+    for (int c = 1; c <= 3; ++c)
+        for (int l = 1; l <= 12; ++l) {
+            const std::string name = "Level" + std::to_string(c) + "-" + std::to_string(l);
+            int starCounters = 0, toMap = 0;
+            EachComponent(Scene(name)["entities"], "", [&](const engine::Json& comp, const std::string& path) {
+                const std::string type = comp["type"];
+                EXPECT_NE(type, "ClassicComboCounter") << name << ": " << path;
+                if (type == "StarCounter") {
+                    ++starCounters;
+                    EXPECT_GT(comp["fields"].value("comboTimer", 0.0), 0.0) << name;
+                }
+                if (type != "Button") return;
+                const auto actions = ClickActions(comp);
+                for (size_t i = 0; i < actions.size(); ++i) {
+                    const std::string& a = actions[i];
+                    EXPECT_EQ(a.rfind("LevelChanger.", 0), std::string::npos) << name << ": " << path << " " << a;
+                    EXPECT_EQ(a.rfind("MainMenu.Level", 0), std::string::npos) << name << ": " << path << " " << a;
+                    if (a == "NextLevel.nextLevel") {
+                        ++toMap;
+                        EXPECT_TRUE(i > 0 && actions[i - 1] == "PauseMenu.Resume") << name << ": " << path;
+                    }
+                }
+            });
+            EXPECT_EQ(starCounters, 1) << name;
+            EXPECT_EQ(toMap, 2) << name << ": the win and game-over panels lead back to the map";
+        }
+}
+
+// Each level button of the map loads its own level through the menu's handler.
+TEST(Content, MapButtonsLoadTheirLevel) {
+    int buttons = 0;
+    EachComponent(Scene("Level1")["entities"], "", [&](const engine::Json& comp, const std::string& path) {
+        if (comp["type"] != "Button") return;
+        const auto slash = path.rfind('/');
+        const std::string leaf = path.substr(slash + 1);
+        int c = 0, l = 0;
+        if (std::sscanf(leaf.c_str(), "Level%d-%dButton", &c, &l) != 2) return;
+        ++buttons;
+        const std::string expected = c == 1 ? "MainMenu.Level" + std::to_string(l)
+                                            : "MainMenu.Level" + std::to_string(c) + "_" + std::to_string(l);
+        EXPECT_EQ(ClickActions(comp), std::vector<std::string>{expected}) << path;
+    });
+    EXPECT_EQ(buttons, 36);
+}
+
 // Swipes across the launch area cut fruit, store a best score, and the game ends (bombs or
 // misses) with the points and a tenth as experience banked.
 TEST(Content, ScriptedClassicGame) {
@@ -183,8 +248,6 @@ TEST(Content, ScriptedClassicGame) {
 }
 
 TEST(Content, ScriptedTimerGame) {
-    if (!SceneHas("Minuteur", "MinuteurController"))
-        GTEST_SKIP() << "the timer mode's controller is not in the game yet";
     DataDir data;
     {
         std::ofstream(data.File("input.txt")) << Swipes(1.5, 40.0,
@@ -197,21 +260,44 @@ TEST(Content, ScriptedTimerGame) {
     EXPECT_GT(IntOr0(data.Prefs(), "Highscore"), 0) << data.Prefs().dump();
 }
 
-// The first level's goal panel closed, swipes earn at least one star (stored under "Star").
-TEST(Content, ScriptedLevelEarnsAStar) {
-    if (!SceneHas("Level1-1", "StarCounter"))
-        GTEST_SKIP() << "the level goal keeper is not in the game yet";
+// The mission starts only from its start button (no lives before it): cuts store the scene's best
+// score and the game over credits half of it to the second balance.
+TEST(Content, ScriptedMission) {
     DataDir data;
-    data.WritePrefs({{"CurrentPlayingChapter", 1}, {"CurrentPlayingLevel", 1}});
     {
-        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click HUD/GoalPanel/Window/Jouer\n");
+        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click Canvas/StartPanel/Window/Commencer\n");
     }
-    const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
+    const ExeRun run = Fruitslice("--headless --scene Niveau1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
                                Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto prefs = data.Prefs();
-    ASSERT_TRUE(prefs.contains("Star")) << prefs.dump();
-    EXPECT_NE(prefs["Star"].get<std::string>().find("star_"), std::string::npos) << prefs.dump();
+    const int64_t best = IntOr0(prefs, "Niveau1");
+    EXPECT_GT(best, 0) << prefs.dump();
+    EXPECT_EQ(IntOr0(prefs, "Money"), best / 2) << prefs.dump();
+}
+
+// The first level: play stands still while the goal panel is up; once it is closed, swipes earn
+// at least one star (stored under "Star").
+TEST(Content, ScriptedLevel) {
+    for (const bool closeGoals : {true, false}) {
+        DataDir data;
+        data.WritePrefs({{"CurrentPlayingChapter", 1}, {"CurrentPlayingLevel", 1}});
+        {
+            std::ofstream(data.File("input.txt"))
+                << Swipes(1.0, 60.0, closeGoals ? "0.3 click HUD/GoalPanel/Window/Jouer\n" : "");
+        }
+        const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
+                                   Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto prefs = data.Prefs();
+        if (closeGoals) {
+            ASSERT_TRUE(prefs.contains("Star")) << prefs.dump();
+            EXPECT_NE(prefs["Star"].get<std::string>().find("star_"), std::string::npos) << prefs.dump();
+        } else {
+            EXPECT_FALSE(prefs.contains("Star")) << prefs.dump();
+            EXPECT_EQ(IntOr0(prefs, "Level1-1"), 0) << prefs.dump();
+        }
+    }
 }
 
 // Offscreen screenshots are really drawn: many colours, not a blank frame.
@@ -224,6 +310,11 @@ TEST(Content, ScreenshotsAreDrawn) {
         {"MainMenu", "", 1.0},
         // In play: the welcome panel closed and a swipe under way when the frame is taken.
         {"Classique", Swipes(1.0, 3.2, "0.3 click HUD/WelcomePanel/Window/Jouer\n"), 3.1},
+        {"Minuteur", "", 1.0},
+        {"Niveau1", "", 1.0},
+        {"Timer", "", 1.0},
+        {"Level1", "0.3 click Canvas/Chapter1Button\n", 1.0},
+        {"Level1-1", "", 1.0},
     };
     for (const auto& shot : shots) {
         DataDir data;

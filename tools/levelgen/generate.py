@@ -151,6 +151,36 @@ def level_action(c, l):
     return {"target": "#MapActions:MainMenu", "method": f"Level{l}" if c == 1 else f"Level{c}_{l}"}
 
 
+# The chapter greetings: shown once per chapter, for the highest chapter open.
+POPUP_MESSAGES = {
+    1: "Bienvenue, apprenti ! Tranche les fruits, évite les bombes.",
+    2: "Chapitre 2 : les légumes contre-attaquent !",
+    3: "Chapitre 3 : le verger exotique t'attend !",
+}
+
+
+def chapter_popup():
+    """The popup's own canvas (hidden; the manager shows it) and the manager that runs it.
+
+    The panel is centred and rests off screen to the right; the manager slides it to the centre."""
+    panel = {"name": "InfoPanel", "rect": rect((0.5, 0.5), pos=(1493, 0), size=(1000, 300)),
+             "components": [image("art/ui/panel_dark.png", raycast=False)],
+             "children": [{"name": "Avatar", "rect": rect((0, 0.5), pos=(150, 0), size=(220, 220)),
+                           "components": [image("art/story/popup_ch1.png", raycast=False)]},
+                          {"name": "Message", "rect": rect((0, 0.5), pivot=(0, 0.5), pos=(290, 0), size=(670, 240)),
+                           "components": [{"type": "Text", "fields": {"text": "", "fontSize": 40, "color": "#FFFFFF",
+                                                                      "alignment": 3}}]}]}
+    canvas = {"name": "InfoCanvas", "active": False,
+              "components": [{"type": "Canvas", "fields": {"sortOrder": 20}}], "children": [panel]}
+    models = [{"chapterName": f"Chapter {c}", "chapterNo": c, "message": POPUP_MESSAGES[c],
+               "sprite": f"asset:art/story/popup_ch{c}.png"} for c in range(1, CHAPTERS + 1)]
+    manager = {"name": "InfoPopUp", "components": [{"type": "InfoPopUpManager", "fields": {
+        "messageSpeed": 30, "infoModels": models, "avatarImage": "#InfoCanvas/InfoPanel/Avatar:Image",
+        "messageText": "#InfoCanvas/InfoPanel/Message:Text", "infoCanvas": "#InfoCanvas",
+        "infoPanel": "#InfoCanvas/InfoPanel:UiRect"}}]}
+    return [canvas, manager]
+
+
 def write_map():
     unlock = load(os.path.join(CONTENT, "data", "chapter_unlock_conditions.json"))["chapterUnlockConditions"]
     chapter_buttons, panels, records = [], [], []
@@ -195,7 +225,8 @@ def write_map():
         # Enabled at load: the map opens chapters and levels each time it is enabled.
         {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": {
             "lockImage": "@templates/lock_image", "chapterButtons": records, "chapterUnlockConditions": unlock}}]},
-    ]}
+        # After the manager: a chapter it opens on this visit is greeted at once.
+    ] + chapter_popup()}
     write(os.path.join(CONTENT, "scenes", "Level1.json"), scene)
 
 
