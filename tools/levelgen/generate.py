@@ -10,7 +10,6 @@ The written files are committed, so the scenes can be read without running this.
 """
 import json
 import os
-import re
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -36,37 +35,7 @@ def load(path):
         return json.load(f)
 
 
-def registered_types():
-    """The component types the game's code registers (scenes may only name those)."""
-    found = set()
-    for base, _, files in os.walk(os.path.join(ROOT, "src")):
-        for name in files:
-            if name.endswith(".cpp"):
-                with open(os.path.join(base, name), encoding="utf-8") as f:
-                    found.update(re.findall(r"ENGINE_REGISTER_COMPONENT\((\w+)\)", f.read()))
-    return found
-
-
-def leave_out_missing(node, known):
-    """Drops components and bound actions of types the game doesn't have yet."""
-    def typed_ok(ref):
-        return not (isinstance(ref, str) and ref.startswith("#") and ":" in ref and ref.split(":")[1] not in known)
-    if isinstance(node, dict):
-        if "components" in node:
-            node["components"] = [c for c in node["components"] if c["type"] in known]
-        for k, v in list(node.items()):
-            if k == "onClick" and isinstance(v, list):
-                node[k] = [a for a in v if typed_ok(a.get("target"))]
-            else:
-                leave_out_missing(v, known)
-    elif isinstance(node, list):
-        for item in node:
-            leave_out_missing(item, known)
-    return node
-
-
 def write(path, obj):
-    obj = leave_out_missing(obj, registered_types())
     with open(path, "w", encoding="utf-8") as f:
         json.dump(obj, f, indent=1, ensure_ascii=False)
         f.write("\n")
@@ -231,11 +200,6 @@ def write_map():
 
 
 def main():
-    if len(sys.argv) > 1:
-        # Any other scene file through the same filter: generate.py --filter content/scenes/X.json
-        for path in sys.argv[2:]:
-            write(path, load(path))
-        return
     goals = goal_table()
     write_levels(goals)
     write_map()
