@@ -10,7 +10,6 @@ The written files are committed, so the scenes can be read without running this.
 """
 import json
 import os
-import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
