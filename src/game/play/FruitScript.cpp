@@ -3,10 +3,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "game/play/ClassicComboCounter.h"
+#include "game/play/CutPieces.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelHooks.h"
 
@@ -21,23 +20,6 @@ ENGINE_REGISTER_COMPONENT(FruitScript) {
     t.Field("splashGoyage", &FruitScript::splashGoyage);
     t.Field("collisionCount", &FruitScript::collisionCount);
 }
-
-namespace {
-
-// Pushes and spins a fresh half; a half without a body just stays where it was made.
-void Throw(engine::Entity* half, const Vec2& impulse) {
-    if (!half) return;
-    auto* body = half->GetComponent<engine::RigidBody>();
-    const float spin = engine::Random::Range(-2.0f, 2.0f);
-    if (!body) {
-        engine::Log::Error("fruit half \"" + half->Name() + "\" has no 2D body");
-        return;
-    }
-    body->AddForceImpulse(impulse);
-    body->AddTorqueImpulse(spin);
-}
-
-}  // namespace
 
 void FruitScript::Start() {
     fruitLooserCollider = GetWorld().Find("FruitLooseCollider");
@@ -80,8 +62,8 @@ void FruitScript::Cut() {
         splash = &world.Instantiate(*splashGoyage, pos);
     else
         engine::Log::Error("fruit \"" + where + "\" has no splash (splashGoyage)");
-    Throw(halfA, Vec2(2, 2));
-    Throw(halfB, Vec2(-2, 2));
+    cut::ThrowHalf(halfA, Vec2(2, 2));
+    cut::ThrowHalf(halfB, Vec2(-2, 2));
 
     int32_t points;
     if (LevelHooks::GoalKeeperPresent()) {

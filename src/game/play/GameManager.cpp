@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/play/CutPieces.h"
 #include "game/presentation/AnimateUi.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/SaveData.h"
@@ -116,15 +116,7 @@ void GameManager::NewGame() {
 }
 
 void GameManager::CreateScoreVisualisation(const Vec3& pos, const std::string& mess) {
-    if (!floatingPoints) {
-        engine::Log::Error("GameManager has no floating text template (floatingPoints)");
-        return;
-    }
-    auto& copy = GetWorld().Instantiate(*floatingPoints, pos);
-    if (auto* text = copy.GetComponentInChildren<engine::TextMesh>(true))
-        text->text = mess;
-    else
-        engine::Log::Error("floating text \"" + copy.Name() + "\" has no world text");
+    cut::ShowFloatingText(GetWorld(), floatingPoints, pos, mess, "GameManager");
 }
 
 void GameManager::IncreaseScore(int32_t points) {

@@ -6,10 +6,10 @@
 #include "engine/core/Store.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/play/ComboCounter.h"
+#include "game/play/CutPieces.h"
 #include "game/save/CurrencyManager.h"
 #include "game/save/MoneyManager.h"
 
@@ -97,15 +97,7 @@ void MissionScriptController::PlayRandomSliceSound() {
 }
 
 void MissionScriptController::CreateScoreVisualisation(const engine::Vec3& pos, const std::string& mess) {
-    if (!floatingPoints) {
-        engine::Log::Error("MissionScriptController has no floating text template (floatingPoints)");
-        return;
-    }
-    auto& copy = GetWorld().Instantiate(*floatingPoints, pos);
-    if (auto* text = copy.GetComponentInChildren<engine::TextMesh>(true))
-        text->text = mess;
-    else
-        engine::Log::Error("floating text \"" + copy.Name() + "\" has no world text");
+    cut::ShowFloatingText(GetWorld(), floatingPoints, pos, mess, "MissionScriptController");
 }
 
 void MissionScriptController::IncreaseScore(int32_t points) {
