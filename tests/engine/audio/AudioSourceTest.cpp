@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
+#include "support/SceneFields.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -231,39 +232,13 @@ TEST_F(Audio, KeptSourcesPlayAcrossLoadsAndTheOthersStop) {
     EXPECT_FALSE(added.IsPlaying());
 }
 
-namespace {
-struct AssetContext : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& path, const std::string& message) override {
-        errors.push_back(path + ": " + message);
-    }
-    void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
-    void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
-                        std::function<void(Component*)>) override {}
-    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
-                                    std::type_index type) override {
-        std::string error;
-        auto a = Assets::Get(type, ref.substr(6), error);
-        if (!a) Error(path, error);
-        return a;
-    }
-};
-}  // namespace
-
 TEST_F(Audio, SceneFilesSetTheFieldsAndCallTheActions) {
     std::string saved = Assets::ContentDir();
     Assets::SetContentDir(FRUITSLICE_CONTENT_DIR);
     auto& s = tw->CreateEntity("Speaker").AddComponent<AudioSource>();
-    const TypeInfo* type = Registry::Find("AudioSource");
-    ASSERT_NE(type, nullptr);
-    AssetContext ctx;
-    Json fields = Json::parse(
-        R"({"clip":"asset:audio/music2.wav","playOnAwake":true,"loop":true,"mute":true,"volume":0.4})");
-    EXPECT_TRUE(Registry::ReadFields(s, *type, fields, ctx, "/c"));
-    EXPECT_TRUE(ctx.errors.empty()) << ctx.errors.front();
+    ASSERT_NE(Registry::Find("AudioSource"), nullptr);
+    testing_support::SetFields(
+        s, R"({"clip":"asset:audio/music2.wav","playOnAwake":true,"loop":true,"mute":true,"volume":0.4})");
     ASSERT_TRUE(s.clip);
     EXPECT_EQ(s.clip->name, "music2");
     EXPECT_TRUE(s.playOnAwake && s.loop && s.mute);

@@ -9,6 +9,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/video/TestVideo.h"
 #include "engine/video/VideoPlayer.h"
+#include "support/SceneFields.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -187,40 +188,13 @@ TEST_F(Video, MissingOrDamagedFilesGiveNoClipAndNeverPrepare) {
     EXPECT_TRUE(tw.LoggedContaining(path_, LogLevel::Error));
 }
 
-namespace {
-struct AssetContext : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& path, const std::string& message) override {
-        errors.push_back(path + ": " + message);
-    }
-    void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
-    void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
-                        std::function<void(Component*)>) override {}
-    std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string& ref,
-                                    std::type_index type) override {
-        std::string error;
-        auto a = Assets::Get(type, ref.substr(6), error);
-        if (!a) Error(path, error);
-        return a;
-    }
-};
-}  // namespace
-
 TEST_F(Video, SceneFilesSetTheFieldsAndCallTheActions) {
     std::string saved = Assets::ContentDir();
     Assets::SetContentDir(dir_.string());
     auto& p = tw->CreateEntity("Screen").AddComponent<VideoPlayer>();
-    const TypeInfo* type = Registry::Find("VideoPlayer");
-    ASSERT_NE(type, nullptr);
-    AssetContext ctx;
-    EXPECT_TRUE(Registry::ReadFields(
-        p, *type, Json::parse(R"({"clip":"asset:small.mp4","isLooping":true,"playOnAwake":false})"), ctx,
-        "/c"));
+    ASSERT_NE(Registry::Find("VideoPlayer"), nullptr);
+    testing_support::SetFields(p, R"({"clip":"asset:small.mp4","isLooping":true,"playOnAwake":false})");
     Assets::SetContentDir(saved);
-    EXPECT_TRUE(ctx.errors.empty());
     ASSERT_TRUE(p.clip);
     EXPECT_TRUE(p.isLooping);
 

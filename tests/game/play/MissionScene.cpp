@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/play/FruitScriptNiveau1.h"
+#include "support/SceneFields.h"
 
 using namespace engine;
 
@@ -73,24 +74,7 @@ void MissionScene::Build(World& w) {
     m.sliceSounds = {clip};
     mission = &m;
     // The bonus label is a private designer field: set it as a scene file would.
-    struct NoContext : LoadContext {
-        Ref<Text> label;
-        void Error(const std::string&, const std::string&) override {}
-        void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
-        void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
-                            std::function<void(Component*)> done) override {
-            done(label.Get());
-        }
-        std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
-            return nullptr;
-        }
-        std::shared_ptr<void> LoadAsset(const std::string&, const std::string&, std::type_index) override {
-            return nullptr;
-        }
-    } ctx;
-    ctx.label = bonus;
-    Registry::ReadFields(m, *Registry::TypeOf(m), Json{{"bonusScoreTxt", "#Canvas/GameOverPanel/Bonus:Text"}},
-                         ctx, "MissionScriptController");
+    testing_support::SetFields(m, R"({"bonusScoreTxt": "#Canvas/GameOverPanel/Bonus:Text"})");
 }
 
 }  // namespace play_test

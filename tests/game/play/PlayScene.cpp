@@ -16,6 +16,7 @@
 #include "game/play/FruitScript.h"
 #include "game/play/LineCreator.h"
 #include "game/play/SplashEffect.h"
+#include "support/SceneFields.h"
 
 using namespace engine;
 
@@ -116,20 +117,7 @@ void PlayScene::Build(World& w) {
         auto& counter = combo.AddComponent<game::ClassicComboCounter>();
         // Designer field (private): set through the registry as a scene file would.
         engine::Json fields = {{"comboTimer", comboTimer}};
-        struct NoContext : LoadContext {
-            void Error(const std::string&, const std::string&) override {}
-            void DeferEntity(const std::string&, const std::string&, std::function<void(Entity*)>) override {}
-            void DeferComponent(const std::string&, const std::string&, std::function<bool(Component*)>,
-                                std::function<void(Component*)>) override {}
-            std::shared_ptr<const Template> LoadTemplate(const std::string&, const std::string&) override {
-                return nullptr;
-            }
-            std::shared_ptr<void> LoadAsset(const std::string&, const std::string&,
-                                            std::type_index) override {
-                return nullptr;
-            }
-        } ctx;
-        Registry::ReadFields(counter, *Registry::TypeOf(counter), fields, ctx, "ComboCounter");
+        testing_support::SetFields(counter, fields.dump());
     }
 
     auto& holder = w.CreateEntity("GameManager");

@@ -11,12 +11,12 @@
 #include "game/presentation/ClassicUIPanelController.h"
 #include "game/presentation/MissionUI.h"
 #include "game/presentation/PauseMenu.h"
-#include "game/presentation/SceneFields.h"
+#include "support/SceneFields.h"
 #include "game/presentation/UIPanelController.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
-using presentation_test::SetFields;
+using testing_support::SetFields;
 using testing_support::TestWorld;
 
 namespace {

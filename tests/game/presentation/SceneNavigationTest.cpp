@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Registry.h"
 #include "game/presentation/MainMenu.h"
-#include "game/presentation/SceneFields.h"
+#include "support/SceneFields.h"
 #include "game/presentation/VelmoraInfos.h"
 #include "game/presentation/Wait.h"
 #include "support/TestWorld.h"
@@ -113,7 +113,7 @@ TEST(Wait, LoadsThePlaySceneAfterItsWaitOnScaledTime) {
 TEST(Wait, NeverLoadsWhenItsSceneIsLeftFirst) {
     TestWorld tw{{}, 1234, kFrame};
     SetScenes(tw, 3, {}, [](World& w) {
-        presentation_test::SetFields(w.CreateEntity("Timer").AddComponent<Wait>(), R"({"waitTime": 1})");
+        testing_support::SetFields(w.CreateEntity("Timer").AddComponent<Wait>(), R"({"waitTime": 1})");
     });
     tw.Step(2);
     tw->LoadScene(2);
@@ -136,7 +136,7 @@ TEST(VelmoraInfos, OpensOnlyWebAddresses) {
         VelmoraInfos* button = nullptr;
         tw.LoadCodeScene("Credits", [&](World& w) {
             button = &w.CreateEntity("Studio").AddComponent<VelmoraInfos>();
-            presentation_test::SetFields(*button, Json{{"pageAddress", address}}.dump());
+            testing_support::SetFields(*button, Json{{"pageAddress", address}}.dump());
         });
         Time::SetTimeScale(0);
         Registry::CallAction(*button, "Facebook");

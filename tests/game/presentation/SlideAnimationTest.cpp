@@ -10,14 +10,14 @@
 #include "game/presentation/AnimatePanel.h"
 #include "game/presentation/AnimateUi.h"
 #include "game/presentation/AnimationUI.h"
-#include "game/presentation/SceneFields.h"
+#include "support/SceneFields.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 using game::AnimatePanel;
 using game::AnimateUi;
 using game::AnimationUI;
-using presentation_test::SetFields;
+using testing_support::SetFields;
 using testing_support::TestWorld;
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // Sets a component's designer fields from scene JSON through the component registry, resolving
-// "#Path" and "#Path:Type" references against the entities already in the world, so that test
-// scenes built in code use the same field names and records as the scene files.
+// "#Path" and "#Path:Type" references against the entities already in the world and loading
+// templates and assets from the content folder, so that test scenes built in code use the same
+// field names and records as the scene files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SceneFile.h"
 
-namespace presentation_test {
+namespace testing_support {
 
-class ImmediateContext : public engine::LoadContext {
+class ImmediateContext : public engine::ContentLoadContext {
   public:
     explicit ImmediateContext(engine::World& world) : world_(world) {}
     std::vector<std::string> errors;
@@ -35,16 +37,6 @@ class ImmediateContext : public engine::LoadContext {
             if (accept(c.get())) return set(c.get());
         Error(path, "no matching component on " + entityPath);
     }
-    std::shared_ptr<const engine::Template> LoadTemplate(const std::string& path,
-                                                         const std::string&) override {
-        Error(path, "templates are not used here");
-        return nullptr;
-    }
-    std::shared_ptr<void> LoadAsset(const std::string& path, const std::string&, std::type_index) override {
-        Error(path, "assets are not used here");
-        return nullptr;
-    }
-
   private:
     engine::Entity* Resolve(const std::string& path, const std::string& entityPath) {
         engine::Entity* e = world_.FindByPath(entityPath);
@@ -54,12 +46,18 @@ class ImmediateContext : public engine::LoadContext {
     engine::World& world_;
 };
 
-inline void SetFields(engine::Component& c, const std::string& json) {
+// Reads `fields` into `c` and returns the errors.
+inline std::vector<std::string> ReadFields(engine::Component& c, const engine::Json& fields) {
     const engine::TypeInfo* type = engine::Registry::TypeOf(c);
-    ASSERT_NE(type, nullptr);
+    if (!type) return {"the component's type is not registered"};
     ImmediateContext ctx(c.GetWorld());
-    EXPECT_TRUE(engine::Registry::ReadFields(c, *type, engine::Json::parse(json), ctx, "/" + type->name));
-    EXPECT_TRUE(ctx.errors.empty()) << ::testing::PrintToString(ctx.errors);
+    engine::Registry::ReadFields(c, *type, fields, ctx, "/" + type->name);
+    return ctx.errors;
 }
 
-}  // namespace presentation_test
+inline void SetFields(engine::Component& c, const std::string& json) {
+    auto errors = ReadFields(c, engine::Json::parse(json));
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+}  // namespace testing_support
