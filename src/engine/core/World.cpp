@@ -366,7 +366,8 @@ void World::TearDownScene() {
         if (r) DestroyNow(*r);
     timedDestroys_.clear();
     ProcessDestroys();
-    pendingStart_.clear();
+    // Kept entities keep their pending starts; the rest went with the scene.
+    std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c; });
 }
 
 bool World::PerformLoad(int buildIndex) {

@@ -169,3 +169,27 @@ TEST_F(Fixture, KeepingAChildDetachesItToTheRootInPlaceAndTheLastLoadOfAFrameWin
     EXPECT_TRUE(child);
     EXPECT_EQ(tw->Find("Parent"), nullptr);
 }
+
+TEST_F(Fixture, AKeptEntityMadeInTheFrameOfALoadStillStarts) {
+    struct Maker : Component {
+        Ref<Entity>* made;
+        void Update() override {
+            if (*made) return;
+            auto& kept = GetWorld().CreateEntity("Kept");
+            GetWorld().KeepAcrossLoads(kept);
+            kept.AddComponent<Recorder>("k");
+            *made = &kept;
+            GetWorld().LoadScene("Two");
+        }
+    };
+    Ref<Entity> made;
+    auto list = tw->BuildList();
+    list.push_back({"Two", std::make_shared<CodeScene>([](World&) {})});
+    tw->SetBuildList(list);
+    tw.LoadCodeScene("One", [&](World& w) { w.CreateEntity("M").AddComponent<Maker>().made = &made; });
+    tw.Step(2);
+    EXPECT_EQ(tw->ActiveSceneName(), "Two");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Count("k.Start"), 1u);
+    EXPECT_EQ(Count("k.Update"), 1u);
+}
