@@ -364,9 +364,8 @@ void World::TearDownScene() {
         if (r && r->ActiveInHierarchy() && !r->constructing_) DeactivateTree(*r);
     for (auto& r : roots)
         if (r) DestroyNow(*r);
-    timedDestroys_.clear();
     ProcessDestroys();
-    // Kept entities keep their pending starts; the rest went with the scene.
+    // Kept entities keep their pending starts and lifetimes; the rest went with the scene.
     std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c; });
 }
 

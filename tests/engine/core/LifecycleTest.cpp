@@ -193,3 +193,17 @@ TEST_F(Fixture, AKeptEntityMadeInTheFrameOfALoadStillStarts) {
     EXPECT_EQ(Count("k.Start"), 1u);
     EXPECT_EQ(Count("k.Update"), 1u);
 }
+
+TEST_F(Fixture, AKeptEntitysLifetimeRunsOnAcrossALoad) {
+    Ref<Entity> doomed;
+    tw.LoadCodeScene("One", [&](World& w) {
+        doomed = &w.CreateEntity("Timed");
+        w.KeepAcrossLoads(*doomed);
+    });
+    tw->Destroy(doomed.Get(), 0.5f);
+    tw.LoadCodeScene("Two", [](World&) {});
+    tw.StepSeconds(0.4);
+    EXPECT_TRUE(doomed);
+    tw.StepSeconds(0.15);
+    EXPECT_FALSE(doomed);
+}
