@@ -108,6 +108,12 @@ void World::OnComponentAttached(Component& c) {
 
 void World::EnableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
+    if (!c.awoken_) {
+        // Switched on before the wake of its entity reached it: it wakes first.
+        c.awoken_ = true;
+        Guarded("Awake", [&] { c.Awake(); });
+        if (c.enabledActive_ || c.destroyed_ || !c.enabled_ || !c.GetEntity().ActiveInHierarchy()) return;
+    }
     c.enabledActive_ = true;
     Guarded("OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));

@@ -207,3 +207,29 @@ TEST_F(Fixture, AKeptEntitysLifetimeRunsOnAcrossALoad) {
     tw.StepSeconds(0.15);
     EXPECT_FALSE(doomed);
 }
+
+TEST_F(Fixture, EnablingAComponentThatHasNotWokenWakesItFirst) {
+    // The first component of "A" switches on a disabled component of "A" and one of "B",
+    // neither of which has woken yet.
+    struct Switcher : Component {
+        Ref<Component> same, other;
+        void Awake() override {
+            same->SetEnabled(true);
+            other->SetEnabled(true);
+        }
+    };
+    tw.LoadCodeScene("S", [](World& w) {
+        auto& a = w.CreateEntity("A");
+        auto& sw = a.AddComponent<Switcher>();
+        auto& same = a.AddComponent<Recorder>("same");
+        same.SetEnabled(false);
+        auto& other = w.CreateEntity("B").AddComponent<Recorder>("other");
+        other.SetEnabled(false);
+        sw.same = &same;
+        sw.other = &other;
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"same.Awake", "same.OnEnable", "other.Awake", "other.OnEnable"}));
+    tw.Step();
+    EXPECT_EQ(Count("same.Start"), 1u);
+    EXPECT_EQ(Count("other.Start"), 1u);
+}
