@@ -146,9 +146,11 @@ void World::ActivateTree(Entity& root) {
 }
 
 void World::DeactivateTree(Entity& root) {
-    for (auto& c : root.components_) {
-        c->StopAllRoutines();
-        if (c->enabledActive_) DisableComponent(*c);
+    // By index: OnDisable may add components to this entity.
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        c.StopAllRoutines();
+        if (c.enabledActive_) DisableComponent(c);
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
         Entity* child = root.children_[i];

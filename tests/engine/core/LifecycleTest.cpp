@@ -233,3 +233,25 @@ TEST_F(Fixture, EnablingAComponentThatHasNotWokenWakesItFirst) {
     EXPECT_EQ(Count("same.Start"), 1u);
     EXPECT_EQ(Count("other.Start"), 1u);
 }
+
+TEST_F(Fixture, CallbacksMayAddComponentsWhileTheirEntityIsHiddenOrDestroyed) {
+    struct Grower : Component {
+        void OnDisable() override {
+            for (int i = 0; i < 16; ++i) GetEntity().AddComponent<Recorder>("added");
+        }
+    };
+    Ref<Entity> e;
+    tw.LoadCodeScene("S", [&](World& w) {
+        e = &w.CreateEntity("E");
+        e->AddComponent<Grower>();
+        e->AddComponent<Recorder>("r");
+    });
+    e->SetActive(false);
+    EXPECT_EQ(Count("r.OnDisable"), 1u);
+    EXPECT_EQ(e->Components().size(), 18u);
+    e->SetActive(true);
+    EXPECT_EQ(Count("added.Awake"), 16u);
+    tw->Destroy(e.Get());
+    tw.Step();
+    EXPECT_FALSE(e);
+}
