@@ -129,15 +129,25 @@ void World::ActivateTree(Entity& root) {
     if (root.destroyed_) return;
     Ref<Entity> guard(&root);
     for (size_t i = 0; i < root.components_.size(); ++i) {
-        if (!guard || root.destroyQueued_ || !root.ActiveInHierarchy()) return;
+        if (!guard || !root.ActiveInHierarchy()) return;
+        if (root.destroyQueued_) {
+            // Marked for destruction while it woke: none of its components updates again.
+            root.destroyedInWake_ = true;
+            return;
+        }
         Component& c = *root.components_[i];
         if (c.destroyed_) continue;
         if (!c.awoken_) {
             c.awoken_ = true;
             Guarded("Awake", [&] { c.Awake(); });
+            if (root.destroyQueued_) root.destroyedInWake_ = true;
             if (root.destroyQueued_ || !root.ActiveInHierarchy()) return;
         }
         if (c.enabled_) EnableComponent(c);
+    }
+    if (root.destroyQueued_) {
+        root.destroyedInWake_ = true;
+        return;
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
         Entity* child = root.children_[i];
@@ -463,7 +473,7 @@ void World::RunUpdates(bool late) {
     size_t count = entities_.size();
     for (size_t i = 0; i < count; ++i) {
         Entity* e = entities_[i].get();
-        if (e->destroyed_ || e->constructing_ || !e->ActiveInHierarchy()) continue;
+        if (e->destroyed_ || e->constructing_ || e->destroyedInWake_ || !e->ActiveInHierarchy()) continue;
         for (size_t k = 0; k < e->components_.size(); ++k) {
             Component* c = e->components_[k].get();
             if (!c->started_ || !c->enabledActive_ || c->destroyed_) continue;

@@ -255,3 +255,29 @@ TEST_F(Fixture, CallbacksMayAddComponentsWhileTheirEntityIsHiddenOrDestroyed) {
     tw.Step();
     EXPECT_FALSE(e);
 }
+
+TEST_F(Fixture, AnEntityDestroyedInItsOwnOnEnableGetsNoFurtherUpdateOrWake) {
+    struct DestroyOnEnable : Component {
+        bool armed = false;
+        void OnEnable() override {
+            if (armed) Destroy(&GetEntity());
+        }
+    };
+    Ref<Entity> e;
+    DestroyOnEnable* killer = nullptr;
+    tw.LoadCodeScene("S", [&](World& w) {
+        e = &w.CreateEntity("E");
+        e->AddComponent<Recorder>("first");
+        killer = &e->AddComponent<DestroyOnEnable>();
+        w.CreateEntity("Child", e.Get()).AddComponent<Recorder>("child");
+    });
+    tw.Step();
+    e->SetActive(false);
+    events.clear();
+    killer->armed = true;
+    e->SetActive(true);
+    tw.Step();
+    EXPECT_FALSE(e);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"first.OnEnable", "first.OnDisable", "first.OnDestroy", "child.OnDestroy"}));
+}
