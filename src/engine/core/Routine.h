@@ -73,6 +73,8 @@ public:
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> caller) noexcept {
+        // A run stopped during this step (its entity was hidden) starts no nested routine.
+        if (caller.promise().task && caller.promise().task->stopped) return std::noop_coroutine();
         handle_.promise().parent = caller;
         handle_.promise().task = caller.promise().task;
         return handle_;

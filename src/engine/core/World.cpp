@@ -108,6 +108,12 @@ void World::OnComponentAttached(Component& c) {
 
 void World::EnableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
+    if (!c.awoken_) {
+        // Switched on before the wake of its entity reached it: it wakes first.
+        c.awoken_ = true;
+        Guarded("Awake", [&] { c.Awake(); });
+        if (c.enabledActive_ || c.destroyed_ || !c.enabled_ || !c.GetEntity().ActiveInHierarchy()) return;
+    }
     c.enabledActive_ = true;
     Guarded("OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
@@ -123,15 +129,25 @@ void World::ActivateTree(Entity& root) {
     if (root.destroyed_) return;
     Ref<Entity> guard(&root);
     for (size_t i = 0; i < root.components_.size(); ++i) {
-        if (!guard || root.destroyQueued_ || !root.ActiveInHierarchy()) return;
+        if (!guard || !root.ActiveInHierarchy()) return;
+        if (root.destroyQueued_) {
+            // Marked for destruction while it woke: none of its components updates again.
+            root.destroyedInWake_ = true;
+            return;
+        }
         Component& c = *root.components_[i];
         if (c.destroyed_) continue;
         if (!c.awoken_) {
             c.awoken_ = true;
             Guarded("Awake", [&] { c.Awake(); });
+            if (root.destroyQueued_) root.destroyedInWake_ = true;
             if (root.destroyQueued_ || !root.ActiveInHierarchy()) return;
         }
         if (c.enabled_) EnableComponent(c);
+    }
+    if (root.destroyQueued_) {
+        root.destroyedInWake_ = true;
+        return;
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
         Entity* child = root.children_[i];
@@ -140,9 +156,11 @@ void World::ActivateTree(Entity& root) {
 }
 
 void World::DeactivateTree(Entity& root) {
-    for (auto& c : root.components_) {
-        c->StopAllRoutines();
-        if (c->enabledActive_) DisableComponent(*c);
+    // By index: OnDisable may add components to this entity.
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        c.StopAllRoutines();
+        if (c.enabledActive_) DisableComponent(c);
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
         Entity* child = root.children_[i];
@@ -364,9 +382,9 @@ void World::TearDownScene() {
         if (r && r->ActiveInHierarchy() && !r->constructing_) DeactivateTree(*r);
     for (auto& r : roots)
         if (r) DestroyNow(*r);
-    timedDestroys_.clear();
     ProcessDestroys();
-    pendingStart_.clear();
+    // Kept entities keep their pending starts and lifetimes; the rest went with the scene.
+    std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c; });
 }
 
 bool World::PerformLoad(int buildIndex) {
@@ -455,7 +473,7 @@ void World::RunUpdates(bool late) {
     size_t count = entities_.size();
     for (size_t i = 0; i < count; ++i) {
         Entity* e = entities_[i].get();
-        if (e->destroyed_ || e->constructing_ || !e->ActiveInHierarchy()) continue;
+        if (e->destroyed_ || e->constructing_ || e->destroyedInWake_ || !e->ActiveInHierarchy()) continue;
         for (size_t k = 0; k < e->components_.size(); ++k) {
             Component* c = e->components_[k].get();
             if (!c->started_ || !c->enabledActive_ || c->destroyed_) continue;

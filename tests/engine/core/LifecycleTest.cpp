@@ -169,3 +169,115 @@ TEST_F(Fixture, KeepingAChildDetachesItToTheRootInPlaceAndTheLastLoadOfAFrameWin
     EXPECT_TRUE(child);
     EXPECT_EQ(tw->Find("Parent"), nullptr);
 }
+
+TEST_F(Fixture, AKeptEntityMadeInTheFrameOfALoadStillStarts) {
+    struct Maker : Component {
+        Ref<Entity>* made;
+        void Update() override {
+            if (*made) return;
+            auto& kept = GetWorld().CreateEntity("Kept");
+            GetWorld().KeepAcrossLoads(kept);
+            kept.AddComponent<Recorder>("k");
+            *made = &kept;
+            GetWorld().LoadScene("Two");
+        }
+    };
+    Ref<Entity> made;
+    auto list = tw->BuildList();
+    list.push_back({"Two", std::make_shared<CodeScene>([](World&) {})});
+    tw->SetBuildList(list);
+    tw.LoadCodeScene("One", [&](World& w) { w.CreateEntity("M").AddComponent<Maker>().made = &made; });
+    tw.Step(2);
+    EXPECT_EQ(tw->ActiveSceneName(), "Two");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Count("k.Start"), 1u);
+    EXPECT_EQ(Count("k.Update"), 1u);
+}
+
+TEST_F(Fixture, AKeptEntitysLifetimeRunsOnAcrossALoad) {
+    Ref<Entity> doomed;
+    tw.LoadCodeScene("One", [&](World& w) {
+        doomed = &w.CreateEntity("Timed");
+        w.KeepAcrossLoads(*doomed);
+    });
+    tw->Destroy(doomed.Get(), 0.5f);
+    tw.LoadCodeScene("Two", [](World&) {});
+    tw.StepSeconds(0.4);
+    EXPECT_TRUE(doomed);
+    tw.StepSeconds(0.15);
+    EXPECT_FALSE(doomed);
+}
+
+TEST_F(Fixture, EnablingAComponentThatHasNotWokenWakesItFirst) {
+    // The first component of "A" switches on a disabled component of "A" and one of "B",
+    // neither of which has woken yet.
+    struct Switcher : Component {
+        Ref<Component> same, other;
+        void Awake() override {
+            same->SetEnabled(true);
+            other->SetEnabled(true);
+        }
+    };
+    tw.LoadCodeScene("S", [](World& w) {
+        auto& a = w.CreateEntity("A");
+        auto& sw = a.AddComponent<Switcher>();
+        auto& same = a.AddComponent<Recorder>("same");
+        same.SetEnabled(false);
+        auto& other = w.CreateEntity("B").AddComponent<Recorder>("other");
+        other.SetEnabled(false);
+        sw.same = &same;
+        sw.other = &other;
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"same.Awake", "same.OnEnable", "other.Awake", "other.OnEnable"}));
+    tw.Step();
+    EXPECT_EQ(Count("same.Start"), 1u);
+    EXPECT_EQ(Count("other.Start"), 1u);
+}
+
+TEST_F(Fixture, CallbacksMayAddComponentsWhileTheirEntityIsHiddenOrDestroyed) {
+    struct Grower : Component {
+        void OnDisable() override {
+            for (int i = 0; i < 16; ++i) GetEntity().AddComponent<Recorder>("added");
+        }
+    };
+    Ref<Entity> e;
+    tw.LoadCodeScene("S", [&](World& w) {
+        e = &w.CreateEntity("E");
+        e->AddComponent<Grower>();
+        e->AddComponent<Recorder>("r");
+    });
+    e->SetActive(false);
+    EXPECT_EQ(Count("r.OnDisable"), 1u);
+    EXPECT_EQ(e->Components().size(), 18u);
+    e->SetActive(true);
+    EXPECT_EQ(Count("added.Awake"), 16u);
+    tw->Destroy(e.Get());
+    tw.Step();
+    EXPECT_FALSE(e);
+}
+
+TEST_F(Fixture, AnEntityDestroyedInItsOwnOnEnableGetsNoFurtherUpdateOrWake) {
+    struct DestroyOnEnable : Component {
+        bool armed = false;
+        void OnEnable() override {
+            if (armed) Destroy(&GetEntity());
+        }
+    };
+    Ref<Entity> e;
+    DestroyOnEnable* killer = nullptr;
+    tw.LoadCodeScene("S", [&](World& w) {
+        e = &w.CreateEntity("E");
+        e->AddComponent<Recorder>("first");
+        killer = &e->AddComponent<DestroyOnEnable>();
+        w.CreateEntity("Child", e.Get()).AddComponent<Recorder>("child");
+    });
+    tw.Step();
+    e->SetActive(false);
+    events.clear();
+    killer->armed = true;
+    e->SetActive(true);
+    tw.Step();
+    EXPECT_FALSE(e);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"first.OnEnable", "first.OnDisable", "first.OnDestroy", "child.OnDestroy"}));
+}

@@ -118,3 +118,17 @@ TEST_F(RoutineFixture, DelayedCallsCoexistCancelByNameAndRepeatOnSchedule) {
     EXPECT_EQ(rep, 6);
     EXPECT_TRUE(host->IsInvoking("R"));
 }
+
+TEST_F(RoutineFixture, ARoutineThatHidesItsOwnEntityRunsNoNestedStep) {
+    auto hideThenNest = [](Host* h, std::vector<std::string>& l) -> Routine {
+        h->GetEntity().SetActive(false);
+        l.push_back("hidden");  // the rest of this step still runs
+        co_await Child(l);
+        l.push_back("after-child");
+    };
+    host->StartRoutine(hideThenNest(host, log));
+    host->GetEntity().SetActive(true);
+    tw.Step(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"hidden"}));
+    EXPECT_EQ(host->RunningRoutineCount(), 0u);
+}
