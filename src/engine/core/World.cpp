@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -180,35 +181,41 @@ void World::WakeBatch(std::vector<Entity*>& roots) {
         if (r && r->ActiveInHierarchy()) ActivateTree(*r);
 }
 
-void World::BuildAndWake(const std::function<void()>& build) {
-    auto savedRoots = std::move(constructedRoots_);
-    constructedRoots_.clear();
+void World::Construct(const std::function<void()>& build) {
+    // Entities made by `build` stay unwoken until the outermost construction ends. The depth and
+    // the enclosing batch are restored even when `build` throws, so later spawns still wake.
+    std::vector<Entity*> batch = std::exchange(constructedRoots_, {});
     ++constructionDepth_;
-    Guarded("build", build);
-    --constructionDepth_;
-    auto roots = std::move(constructedRoots_);
-    constructedRoots_ = std::move(savedRoots);
+    {
+        struct Restore {
+            World& w;
+            std::vector<Entity*>& batch;
+            ~Restore() {
+                --w.constructionDepth_;
+                std::swap(w.constructedRoots_, batch);
+            }
+        } restore{*this, batch};
+        build();
+    }
+    // `batch` now holds the roots this construction made.
     if (constructionDepth_ == 0)
-        WakeBatch(roots);
+        WakeBatch(batch);
     else
-        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
+        constructedRoots_.insert(constructedRoots_.end(), batch.begin(), batch.end());
+}
+
+void World::BuildAndWake(const std::function<void()>& build) {
+    Construct([&] { Guarded("build", build); });
 }
 
 Entity& World::InstantiatePlaced(const Template& tpl, const std::function<void(Entity&)>& place) {
     // Placed before waking, so Awake sees the final placement.
-    auto savedRoots = std::move(constructedRoots_);
-    constructedRoots_.clear();
-    ++constructionDepth_;
-    Entity& root = tpl.Build(*this, nullptr);
-    place(root);
-    --constructionDepth_;
-    auto roots = std::move(constructedRoots_);
-    constructedRoots_ = std::move(savedRoots);
-    if (constructionDepth_ == 0)
-        WakeBatch(roots);
-    else
-        constructedRoots_.insert(constructedRoots_.end(), roots.begin(), roots.end());
-    return root;
+    Entity* root = nullptr;
+    Construct([&] {
+        root = &tpl.Build(*this, nullptr);
+        place(*root);
+    });
+    return *root;
 }
 
 Entity& World::Instantiate(const Template& tpl, Entity* parent) {

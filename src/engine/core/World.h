@@ -228,6 +228,7 @@ private:
     bool PerformLoad(int buildIndex);
     void WakeBatch(std::vector<Entity*>& roots);
     Entity& InstantiatePlaced(const Template& tpl, const std::function<void(Entity&)>& place);
+    void Construct(const std::function<void()>& build);
 
     Options options_;
     std::vector<std::unique_ptr<Module>> modules_;

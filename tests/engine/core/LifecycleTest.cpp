@@ -281,3 +281,19 @@ TEST_F(Fixture, AnEntityDestroyedInItsOwnOnEnableGetsNoFurtherUpdateOrWake) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"first.OnEnable", "first.OnDisable", "first.OnDestroy", "child.OnDestroy"}));
 }
+
+TEST_F(Fixture, ATemplateThatFailsToBuildLeavesLaterCopiesWaking) {
+    CodeTemplate broken("Broken", [](World& w, Entity*) -> Entity& {
+        w.CreateEntity("Half made");
+        throw std::runtime_error("template broke");
+    });
+    CodeTemplate good("Good", [](World& w, Entity*) -> Entity& {
+        auto& e = w.CreateEntity("Copy");
+        e.AddComponent<Recorder>("c");
+        return e;
+    });
+    tw.LoadCodeScene("S", [](World&) {});
+    EXPECT_THROW(tw->Instantiate(broken), std::runtime_error);
+    tw->Instantiate(good);
+    EXPECT_EQ(Count("c.Awake"), 1u);
+}
