@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -50,9 +51,11 @@ bool Application::OpenUrl(std::string_view url) {
         Log::Error("Couldn't start the browser for " + u);
         return false;
     }
-    // Reap it without blocking the game: the opener returns quickly.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped in the background, so the game never waits for the browser and leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

@@ -127,8 +127,8 @@ void RoutineScheduler::Pass() {
         if (task->frame >= frame) continue;
         bool due = false;
         switch (task->wait) {
-            case WaitKind::ScaledSeconds: due = Time::GameTime() >= task->until; break;
-            case WaitKind::RealSeconds: due = Time::RealTime() >= task->until; break;
+            case WaitKind::ScaledSeconds: due = Time::GameTime() + Time::Tolerance >= task->until; break;
+            case WaitKind::RealSeconds: due = Time::RealTime() + Time::Tolerance >= task->until; break;
             case WaitKind::NextFrame: due = true; break;
             case WaitKind::Until: {
                 bool ok = false;

@@ -21,6 +21,9 @@ public:
     static constexpr float FixedDeltaTime = 0.02f;
     static constexpr float MaxFrameTime = 1.0f / 3.0f;
     static constexpr int MaxStepsPerFrame = 8;
+    // Frame times are single-precision (1/50 s is a little under 0.02), so times add up a hair
+    // short; a due time within this tolerance counts as reached.
+    static constexpr double Tolerance = 1e-6;
 
 private:
     friend class World;

@@ -294,7 +294,7 @@ void World::DestroyNow(Entity& e) {
 }
 
 void World::ProcessDestroys() {
-    double now = Time::GameTime();
+    double now = Time::GameTime() + Time::Tolerance;
     for (auto& t : timedDestroys_)
         if (t.entity && t.due <= now) Destroy(t.entity.Get());
     std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
@@ -437,7 +437,7 @@ bool World::HasCalls(const Component& owner, std::string_view name) const {
 }
 
 void World::RunDelayedCalls() {
-    double now = Time::GameTime();
+    double now = Time::GameTime() + Time::Tolerance;
     uint64_t frame = Time::FrameCount();
     size_t count = calls_.size();
     for (size_t i = 0; i < count; ++i) {

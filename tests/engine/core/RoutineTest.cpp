@@ -132,3 +132,28 @@ TEST_F(RoutineFixture, ARoutineThatHidesItsOwnEntityRunsNoNestedStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"hidden"}));
     EXPECT_EQ(host->RunningRoutineCount(), 0u);
 }
+
+TEST(TimeTolerance, OneSecondIsFiftyFramesAtFiftyFramesASecond) {
+    testing_support::TestWorld tw({}, 1234, 1.0f / 50.0f);
+    Host* host = nullptr;
+    Ref<Entity> doomed;
+    tw.LoadCodeScene("S", [&](World& w) {
+        host = &w.CreateEntity("Host").AddComponent<Host>();
+        doomed = &w.CreateEntity("Doomed");
+    });
+    bool waited = false, called = false;
+    auto wait = [](bool& flag) -> Routine {
+        co_await WaitSeconds{1.0f};
+        flag = true;
+    };
+    host->StartRoutine(wait(waited));
+    host->Invoke("Later", 1.0f, [&] { called = true; });
+    tw->Destroy(doomed.Get(), 1.0f);
+    tw.Step(49);
+    EXPECT_FALSE(waited || called);
+    EXPECT_TRUE(doomed);
+    tw.Step(1);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(doomed);
+}
