@@ -11,7 +11,6 @@
 
 namespace game {
 
-using engine::Vec2;
 using engine::Vec3;
 
 ENGINE_REGISTER_COMPONENT(FruitScript) {
@@ -41,29 +40,11 @@ void FruitScript::Cut() {
         return;
     }
     const Vec3 pos = GetTransform().Position();
-    const std::string& where = GetEntity().Name();
 
     found->PlayRandomSliceSound();
-
-    engine::Entity* halfA = nullptr;
-    engine::Entity* halfB = nullptr;
-    engine::Entity* splash = nullptr;
-    if (cut1)
-        halfA = &world.Instantiate(*cut1, pos);
-    else
-        engine::Log::Error("fruit \"" + where + "\" has no first half (cut1)");
-    // The second half leaves two units to the left of the fruit, at depth 0.
-    if (cut2)
-        halfB = &world.InstantiateKeepRotation(*cut2, Vec3(pos.x - 2, pos.y, 0));
-    else
-        engine::Log::Error("fruit \"" + where + "\" has no second half (cut2)");
-    gm->CreateScoreVisualisation(pos, "");
-    if (splashGoyage)
-        splash = &world.Instantiate(*splashGoyage, pos);
-    else
-        engine::Log::Error("fruit \"" + where + "\" has no splash (splashGoyage)");
-    cut::ThrowHalf(halfA, Vec2(2, 2));
-    cut::ThrowHalf(halfB, Vec2(-2, 2));
+    const cut::CutPieces pieces = cut::SplitFruit(
+        GetEntity(), cut1, cut2, splashGoyage, "splashGoyage", [&] { gm->CreateScoreVisualisation(pos, ""); },
+        "fruit");
 
     int32_t points;
     if (LevelHooks::GoalKeeperPresent()) {
@@ -79,10 +60,7 @@ void FruitScript::Cut() {
     if (auto* combo = ClassicComboCounter::Instance.Get()) points = combo->CheckCombo(pos);
     gm->IncreaseScore(points);
 
-    world.Destroy(&GetEntity());
-    if (halfA) world.Destroy(halfA, 5.0f);
-    if (halfB) world.Destroy(halfB, 5.0f);
-    if (splash) world.Destroy(splash, 0.5f);
+    cut::RemoveAfterCut(GetEntity(), pieces);
 }
 
 void FruitScript::OnTriggerEnter(engine::Collider& other) {

@@ -10,7 +10,6 @@
 
 namespace game {
 
-using engine::Vec2;
 using engine::Vec3;
 
 ENGINE_REGISTER_COMPONENT(FruitScriptNiveau1) {
@@ -58,26 +57,9 @@ void FruitScriptNiveau1::Cut() {
     const Vec3 pos = GetTransform().Position();
 
     found->PlayRandomSliceSound();
-
-    engine::Entity* halfA = nullptr;
-    engine::Entity* halfB = nullptr;
-    engine::Entity* splash = nullptr;
-    if (cut1)
-        halfA = &world.Instantiate(*cut1, pos);
-    else
-        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" has no first half (cut1)");
-    // The second half leaves two units to the left of the fruit, at depth 0.
-    if (cut2)
-        halfB = &world.InstantiateKeepRotation(*cut2, Vec3(pos.x - 2, pos.y, 0));
-    else
-        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" has no second half (cut2)");
-    mission->CreateScoreVisualisation(pos, "");
-    if (splashGoyage)
-        splash = &world.Instantiate(*splashGoyage, pos);
-    else
-        engine::Log::Error("mission fruit \"" + fruit.Name() + "\" has no splash (splashGoyage)");
-    cut::ThrowHalf(halfA, Vec2(2, 2));
-    cut::ThrowHalf(halfB, Vec2(-2, 2));
+    const cut::CutPieces pieces = cut::SplitFruit(
+        fruit, cut1, cut2, splashGoyage, "splashGoyage", [&] { mission->CreateScoreVisualisation(pos, ""); },
+        "mission fruit");
 
     mission->IncreaseScore(1);
     if (auto* combo = comboCounter.Get())
@@ -85,10 +67,7 @@ void FruitScriptNiveau1::Cut() {
     else
         engine::Log::Error("mission fruit \"" + fruit.Name() + "\" found no ComboCounter in its scene");
 
-    world.Destroy(&fruit);
-    if (halfA) world.Destroy(halfA, 5.0f);
-    if (halfB) world.Destroy(halfB, 5.0f);
-    if (splash) world.Destroy(splash, 0.5f);
+    cut::RemoveAfterCut(fruit, pieces);
 }
 
 }  // namespace game

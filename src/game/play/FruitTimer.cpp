@@ -9,9 +9,6 @@
 
 namespace game {
 
-using engine::Vec2;
-using engine::Vec3;
-
 ENGINE_REGISTER_COMPONENT(FruitTimer) {
     t.Field("cut1", &FruitTimer::cut1);
     t.Field("cut2", &FruitTimer::cut2);
@@ -20,28 +17,14 @@ ENGINE_REGISTER_COMPONENT(FruitTimer) {
     t.Field("collisionCount", &FruitTimer::collisionCount);
 }
 
-namespace {
-
-engine::Entity* Make(engine::World& world, const std::shared_ptr<const engine::Template>& tpl,
-                     const Vec3& pos, const engine::Entity& fruit, const char* field) {
-    if (!tpl) {
-        engine::Log::Error("timer fruit \"" + fruit.Name() + "\" has no " + field);
-        return nullptr;
-    }
-    return &world.Instantiate(*tpl, pos);
-}
-
-}  // namespace
-
 void FruitTimer::OnCollisionEnter(engine::Collider& other) {
     if (!other.Owner().CompareTag("Line")) return;
     auto& world = GetWorld();
     auto& fruit = GetEntity();
-    const Vec3 pos = GetTransform().Position();
 
     // Every touch of the line shows points and juice, also after the cut.
-    Make(world, floatingPoints, pos, fruit, "floating points (floatingPoints)");
-    Make(world, splashFL, pos, fruit, "splash (splashFL)");
+    cut::SpawnPiece(fruit, floatingPoints, "timer fruit", "floating points (floatingPoints)");
+    cut::SpawnPiece(fruit, splashFL, "timer fruit", "splash (splashFL)");
     if (collisionCount != 0) return;
 
     auto* controller = world.FindObjectOfType<MinuteurController>();
@@ -52,24 +35,14 @@ void FruitTimer::OnCollisionEnter(engine::Collider& other) {
     }
     controller->PlayRandomSliceSound();
 
-    engine::Entity* halfA = Make(world, cut1, pos, fruit, "first half (cut1)");
-    engine::Entity* halfB = nullptr;
-    // The second half leaves two units to the left of the fruit, at depth 0.
-    if (cut2)
-        halfB = &world.InstantiateKeepRotation(*cut2, Vec3(pos.x - 2, pos.y, 0));
-    else
-        engine::Log::Error("timer fruit \"" + fruit.Name() + "\" has no second half (cut2)");
-    Make(world, floatingPoints, pos, fruit, "floating points (floatingPoints)");
-    engine::Entity* splash = Make(world, splashFL, pos, fruit, "splash (splashFL)");
-    cut::ThrowHalf(halfA, Vec2(2, 2));
-    cut::ThrowHalf(halfB, Vec2(-2, 2));
+    const cut::CutPieces pieces = cut::SplitFruit(
+        fruit, cut1, cut2, splashFL, "splashFL",
+        [&] { cut::SpawnPiece(fruit, floatingPoints, "timer fruit", "floating points (floatingPoints)"); },
+        "timer fruit");
 
     controller->IncreaseScore(1);
 
-    world.Destroy(&fruit);
-    if (halfA) world.Destroy(halfA, 5.0f);
-    if (halfB) world.Destroy(halfB, 5.0f);
-    if (splash) world.Destroy(splash, 0.5f);
+    cut::RemoveAfterCut(fruit, pieces);
     collisionCount += 1;
 }
 
