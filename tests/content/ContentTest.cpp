@@ -118,6 +118,14 @@ std::string Swipes(double start, double end, const std::string& first = "") {
     return out.str();
 }
 
+// Runs `scene` headless for `seconds` with `script` as its scripted input, the store in `data`.
+ExeRun PlayScripted(DataDir& data, const std::string& scene, int seconds, int seed, const std::string& script) {
+    { std::ofstream(data.File("input.txt")) << script; }
+    return Fruitslice("--headless --scene " + Quote(scene) + " --seconds " + std::to_string(seconds) + " --seed " +
+                      std::to_string(seed) + " --fail-on-error --data-dir " + Quote(data.str()) + " --input " +
+                      Quote(data.File("input.txt")));
+}
+
 int64_t IntOr0(const engine::Json& j, const char* key) {
     return j.contains(key) && j[key].is_number_integer() ? j[key].get<int64_t>() : 0;
 }
@@ -233,11 +241,8 @@ TEST(Content, MapButtonsLoadTheirLevel) {
 // misses) with the points and a tenth as experience banked.
 TEST(Content, ScriptedClassicGame) {
     DataDir data;
-    {
-        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click HUD/WelcomePanel/Window/Jouer\n");
-    }
-    const ExeRun run = Fruitslice("--headless --scene Classique --seconds 60 --seed 7 --fail-on-error --data-dir " +
-                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    const ExeRun run =
+        PlayScripted(data, "Classique", 60, 7, Swipes(1.0, 60.0, "0.3 click HUD/WelcomePanel/Window/Jouer\n"));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto prefs = data.Prefs();
     const int64_t best = IntOr0(prefs, "Classique");
@@ -249,13 +254,10 @@ TEST(Content, ScriptedClassicGame) {
 
 TEST(Content, ScriptedTimerGame) {
     DataDir data;
-    {
-        std::ofstream(data.File("input.txt")) << Swipes(1.5, 40.0,
-                                                        "0.3 click Canvas/PanelMinuteurSetting/Window/Plus\n"
-                                                        "0.8 click Canvas/PanelMinuteurSetting/Window/Demarrer\n");
-    }
-    const ExeRun run = Fruitslice("--headless --scene Minuteur --seconds 75 --seed 3 --fail-on-error --data-dir " +
-                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    const ExeRun run = PlayScripted(data, "Minuteur", 75, 3,
+                                    Swipes(1.5, 40.0,
+                                           "0.3 click Canvas/PanelMinuteurSetting/Window/Plus\n"
+                                           "0.8 click Canvas/PanelMinuteurSetting/Window/Demarrer\n"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GT(IntOr0(data.Prefs(), "Highscore"), 0) << data.Prefs().dump();
 }
@@ -264,11 +266,8 @@ TEST(Content, ScriptedTimerGame) {
 // score and the game over credits half of it to the second balance.
 TEST(Content, ScriptedMission) {
     DataDir data;
-    {
-        std::ofstream(data.File("input.txt")) << Swipes(1.0, 60.0, "0.3 click Canvas/StartPanel/Window/Commencer\n");
-    }
-    const ExeRun run = Fruitslice("--headless --scene Niveau1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
-                               Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+    const ExeRun run =
+        PlayScripted(data, "Niveau1", 60, 5, Swipes(1.0, 60.0, "0.3 click Canvas/StartPanel/Window/Commencer\n"));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto prefs = data.Prefs();
     const int64_t best = IntOr0(prefs, "Niveau1");
@@ -282,12 +281,8 @@ TEST(Content, ScriptedLevel) {
     for (const bool closeGoals : {true, false}) {
         DataDir data;
         data.WritePrefs({{"CurrentPlayingChapter", 1}, {"CurrentPlayingLevel", 1}});
-        {
-            std::ofstream(data.File("input.txt"))
-                << Swipes(1.0, 60.0, closeGoals ? "0.3 click HUD/GoalPanel/Window/Jouer\n" : "");
-        }
-        const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 60 --seed 5 --fail-on-error --data-dir " +
-                                   Quote(data.str()) + " --input " + Quote(data.File("input.txt")));
+        const ExeRun run = PlayScripted(data, "Level1-1", 60, 5,
+                                        Swipes(1.0, 60.0, closeGoals ? "0.3 click HUD/GoalPanel/Window/Jouer\n" : ""));
         ASSERT_EQ(run.status, 0) << run.output;
         const auto prefs = data.Prefs();
         if (closeGoals) {
