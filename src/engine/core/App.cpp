@@ -32,6 +32,17 @@ bool ParseNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0';
 }
+// "1024x768": two whole numbers of pixels within what a picture can be.
+bool ParseScreenSize(const std::string& s, int& width, int& height) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    double w = 0, h = 0;
+    if (!ParseNumber(s.substr(0, x), w) || !ParseNumber(s.substr(x + 1), h)) return false;
+    auto fits = [](double v) { return v >= 16 && v <= 16384 && v == static_cast<int>(v); };
+    if (!fits(w) || !fits(h)) return false;
+    width = static_cast<int>(w), height = static_cast<int>(h);
+    return true;
+}
 }  // namespace
 
 void SetContentHooks(ContentHooks hooks) { g_hooks = hooks; }
@@ -62,6 +73,7 @@ std::string CommandLineHelp() {
            "                         TIME down X Y | TIME move X Y | TIME up | TIME key NAME |\n"
            "                         TIME click PATH   (X, Y from 0 to 1, y up; # comments)\n"
            "  --screenshot FILE    draw the last frame into a PNG\n"
+           "  --size WxH           screen size of a headless run and its screenshot (default 1920x1080)\n"
            "  --fail-on-error      exit with status 1 if an error was logged\n"
            "  --content DIR        where the content is (default: beside the executable)\n"
            "  --check-content      load every scene and template, print every error\n"
@@ -127,6 +139,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             if (!value(o.inputFile)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!ParseScreenSize(v, o.screenWidth, o.screenHeight)) {
+                error = "--size needs WIDTHxHEIGHT in pixels from 16 to 16384, like 1024x768, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
         } else {

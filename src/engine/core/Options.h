@@ -18,6 +18,9 @@ struct Options {
     bool failOnError = false;
     std::string contentDir;
     bool checkContent = false;
+    // Screen size of a headless run (and so of its screenshot), in pixels.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
 };
 
 }  // namespace engine

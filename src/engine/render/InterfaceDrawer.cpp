@@ -157,10 +157,63 @@ void InterfaceDrawer::DrawImage(Renderer& r, const Frame& f, Image& image) {
     if (method == FillMethod::Horizontal) hi.x = amount;
     if (method == FillMethod::Vertical) hi.y = amount;
     if (hi.x <= 0 || hi.y <= 0) return;
+    if (image.sprite && image.sprite->HasBorder() && !image.preserveAspect) {
+        DrawSliced(r, f, image, texture, hi);
+        return;
+    }
     const Vec2 n[4] = {{0, 0}, {hi.x, 0}, {hi.x, hi.y}, {0, hi.y}};
     Vec2 corners[4], uv[4];
     for (int i = 0; i < 4; ++i) corners[i] = at(n[i]), uv[i] = {n[i].x, 1 - n[i].y};
     r.Quad(texture, corners, uv, image.DrawColor());
+}
+
+// Nine-slicing: the picture's border keeps its own size (100 pixels of a picture at 100 pixels per
+// unit are 100 canvas units), the edges stretch along one axis and the centre along both. A
+// rectangle smaller than two borders shrinks them alike. A horizontal or vertical fill cuts the
+// sliced picture at `hi` (fractions of the rectangle), so a filling bar shows its rounded end cap
+// only once it is full.
+void InterfaceDrawer::DrawSliced(Renderer& r, const Frame& f, const Image& image, SDL_Texture* texture,
+                                 const Vec2& hi) {
+    const Sprite& s = *image.sprite;
+    const float w = std::fabs(f.size.x), h = std::fabs(f.size.y);
+    if (w <= 0 || h <= 0 || s.width <= 0 || s.height <= 0) return;
+    const float unit = 100.0f / s.pixelsPerUnit;
+    float left = s.border.x * unit, bottom = s.border.y * unit, right = s.border.z * unit, top = s.border.w * unit;
+    if (left + right > w) {
+        const float k = w / (left + right);
+        left *= k, right *= k;
+    }
+    if (bottom + top > h) {
+        const float k = h / (bottom + top);
+        bottom *= k, top *= k;
+    }
+    const float pw = static_cast<float>(s.width), ph = static_cast<float>(s.height);
+    const float xs[4] = {0, left / w, 1 - right / w, 1};
+    const float ys[4] = {0, bottom / h, 1 - top / h, 1};
+    const float us[4] = {0, s.border.x / pw, 1 - s.border.z / pw, 1};
+    const float vs[4] = {0, s.border.y / ph, 1 - s.border.w / ph, 1};  // upwards from the bottom row
+    // Where the fill cuts a cell: its far side and the texture coordinate there.
+    auto cut = [](const float* pos, const float* tex, int i, float limit, float& end, float& texEnd) {
+        end = std::min(pos[i + 1], limit);
+        const float span = pos[i + 1] - pos[i];
+        texEnd = span > 0 ? tex[i] + (tex[i + 1] - tex[i]) * (end - pos[i]) / span : tex[i + 1];
+    };
+    for (int j = 0; j < 3; ++j) {
+        if (ys[j + 1] <= ys[j] || ys[j] >= hi.y) continue;
+        float y1, v1;
+        cut(ys, vs, j, hi.y, y1, v1);
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || xs[i] >= hi.x) continue;
+            float x1, u1;
+            cut(xs, us, i, hi.x, x1, u1);
+            const Vec2 n[4] = {{xs[i], ys[j]}, {x1, ys[j]}, {x1, y1}, {xs[i], y1}};
+            const Vec2 uv[4] = {{us[i], 1 - vs[j]}, {u1, 1 - vs[j]}, {u1, 1 - v1}, {us[i], 1 - v1}};
+            Vec2 corners[4];
+            // On whole pixels, so that neighbouring cells meet without a gap or an overlap.
+            for (int k = 0; k < 4; ++k) corners[k] = glm::round(f.ToScreen(n[k]));
+            r.Quad(texture, corners, uv, image.DrawColor());
+        }
+    }
 }
 
 void InterfaceDrawer::DrawRawImage(Renderer& r, const Frame& f, RawImage& image) {

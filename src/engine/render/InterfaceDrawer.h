@@ -13,6 +13,7 @@
 #include "engine/render/TextLayout.h"
 
 struct SDL_Rect;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -48,6 +49,7 @@ class InterfaceDrawer {
     };
     void DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip);
     void DrawImage(Renderer& r, const Frame& f, Image& image);
+    void DrawSliced(Renderer& r, const Frame& f, const Image& image, SDL_Texture* texture, const Vec2& hi);
     void DrawRawImage(Renderer& r, const Frame& f, RawImage& image);
     void DrawText(Renderer& r, const Frame& f, Text& text);
     const TextLayout& LayoutFor(const Text& text, int px, int wrapWidth);

@@ -35,8 +35,8 @@ RenderModule::RenderModule(World& world) : world_(world) {
     const Options& o = world.GetOptions();
     if (!o.headless) {
         OpenWindow();
-    } else if (!o.screenshot.empty()) {
-        Input::SetScreenSize(ShotWidth, ShotHeight);
+    } else {
+        Input::SetScreenSize(o.screenWidth, o.screenHeight);
     }
 }
 

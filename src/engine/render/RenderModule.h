@@ -5,7 +5,8 @@
 //   3 the other world items; 4 the other canvases, by sort order.
 // A windowed run opens an SDL window ("Fruit Slice", 1280x720, resizable, vsync, F11 toggles
 // fullscreen) whose events feed Input; a headless run draws nothing, except that with
-// --screenshot the last frame is drawn offscreen (1920x1080, software) and written as a PNG.
+// --screenshot the last frame is drawn offscreen (software) at the headless screen size
+// (--size, 1920x1080 by default) and written as a PNG.
 #include <memory>
 #include <string>
 

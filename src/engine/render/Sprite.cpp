@@ -27,23 +27,36 @@ bool EnsureTtf() {
     return true;
 }
 
-// Reads "<png>.json" when it exists; a damaged sidecar is logged and the default kept.
-float ReadPixelsPerUnit(const std::string& pngPath) {
+// Reads "<png>.json" when it exists; a damaged sidecar or setting is logged and its default kept.
+void ReadSettings(const std::string& pngPath, Sprite& sprite) {
     const std::string sidecar = pngPath + ".json";
     std::ifstream in(sidecar);
-    if (!in) return 100.0f;
+    if (!in) return;
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Picture settings '" + sidecar + "' aren't a JSON object; using 100 pixels per unit");
-        return 100.0f;
+        return;
     }
-    auto it = j.find("pixelsPerUnit");
-    if (it == j.end()) return 100.0f;
-    if (!it->is_number() || it->get<double>() <= 0) {
-        Log::Error("Picture settings '" + sidecar + "': pixelsPerUnit must be a positive number; using 100");
-        return 100.0f;
+    if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+        if (!it->is_number() || it->get<double>() <= 0)
+            Log::Error("Picture settings '" + sidecar + "': pixelsPerUnit must be a positive number; using 100");
+        else
+            sprite.pixelsPerUnit = it->get<float>();
     }
-    return it->get<float>();
+    if (auto it = j.find("border"); it != j.end()) {
+        bool ok = it->is_array() && it->size() == 4;
+        glm::vec4 b{0, 0, 0, 0};
+        for (size_t i = 0; ok && i < 4; ++i) {
+            ok = (*it)[i].is_number() && (*it)[i].get<double>() >= 0;
+            if (ok) b[static_cast<int>(i)] = (*it)[i].get<float>();
+        }
+        ok = ok && b.x + b.z <= static_cast<float>(sprite.width) && b.y + b.w <= static_cast<float>(sprite.height);
+        if (!ok)
+            Log::Error("Picture settings '" + sidecar +
+                       "': border must be [left, bottom, right, top] in pixels within the picture; drawn unsliced");
+        else
+            sprite.border = b;
+    }
 }
 
 const bool registered = [] {
@@ -71,8 +84,8 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::strin
     sprite->path = fullPath;
     sprite->width = rgba->w;
     sprite->height = rgba->h;
-    sprite->pixelsPerUnit = ReadPixelsPerUnit(fullPath);
     sprite->surface = std::shared_ptr<void>(rgba, FreeSurface);
+    ReadSettings(fullPath, *sprite);
     return sprite;
 }
 

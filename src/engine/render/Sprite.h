@@ -1,6 +1,7 @@
 #pragma once
-// A picture asset: a PNG with its pixel size and pixels per world unit (100 unless a sidecar
-// "<file>.json" says {"pixelsPerUnit": N}). The renderer makes its texture on first draw and
+// A picture asset: a PNG with its pixel size, pixels per world unit (100 unless a sidecar
+// "<file>.json" says {"pixelsPerUnit": N}) and the border an interface picture keeps unstretched
+// (none unless the sidecar says {"border": [left, bottom, right, top]} in pixels). The renderer makes its texture on first draw and
 // keeps it itself, so a picture never holds a texture of a renderer that is gone.
 #include <cstdint>
 #include <map>
@@ -19,6 +20,10 @@ class Sprite {
     int width = 0;   // pixels
     int height = 0;  // pixels
     float pixelsPerUnit = 100.0f;
+    // Pixels from each edge (x left, y bottom, z right, w top) that an interface picture draws
+    // at their own size while the rest stretches (nine-slicing); all zero for a plain picture.
+    glm::vec4 border{0, 0, 0, 0};
+    bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
     // Decoded pixels: an SDL_Surface in RGBA32 (kept for the software renderer and for tests).
     std::shared_ptr<void> surface;
 
