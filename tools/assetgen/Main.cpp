@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     assetgen::AddSoundTasks(tasks);
     assetgen::AddPictureTasks(tasks);
     assetgen::AddFruitTasks(tasks);
+    assetgen::AddStoryTasks(tasks);
     assetgen::AddPictureBorderTasks(tasks);
 
     std::atomic<size_t> next{0};

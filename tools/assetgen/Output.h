@@ -41,6 +41,7 @@ void AddPictureTasks(std::vector<Task>& tasks);
 void AddFruitTasks(std::vector<Task>& tasks);
 void AddSoundTasks(std::vector<Task>& tasks);
 void AddVideoTasks(std::vector<Task>& tasks);
+void AddStoryTasks(std::vector<Task>& tasks);
 // Borders of the stretchable interface pictures (PictureBorders.cpp).
 void AddPictureBorderTasks(std::vector<Task>& tasks);
 
