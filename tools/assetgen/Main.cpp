@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     assetgen::AddFruitTasks(tasks);
     assetgen::AddStoryTasks(tasks);
     assetgen::AddPictureBorderTasks(tasks);
+    assetgen::AddDecorTasks(tasks);
 
     std::atomic<size_t> next{0};
     unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);

@@ -44,5 +44,7 @@ void AddVideoTasks(std::vector<Task>& tasks);
 void AddStoryTasks(std::vector<Task>& tasks);
 // Borders of the stretchable interface pictures (PictureBorders.cpp).
 void AddPictureBorderTasks(std::vector<Task>& tasks);
+// Menu decorations (Decor.cpp).
+void AddDecorTasks(std::vector<Task>& tasks);
 
 }  // namespace assetgen

@@ -149,6 +149,30 @@ def chapter_popup():
     return [canvas, manager]
 
 
+def landscapes():
+    """The map's backdrop: a carousel of the three chapters' landscapes, paged with two arrows;
+    a slowly turning ray burst above it also puts time back to 1 when the map is entered."""
+    pictures = [{"name": f"Chapter{c}", "active": c == 1, "transform": {"position": [0, 0, 4]},
+                 "components": [{"type": "SpriteRenderer", "fields": {"sprite": f"asset:art/bg/chapter{c}.png",
+                                                                      "drawnSize": [17.8, 10], "sortingLayer": -10,
+                                                                      "orderInLayer": 1}},
+                                {"type": "ScaleBackground", "fields": {"isAspectRatio": True}}]}
+                for c in range(1, CHAPTERS + 1)]
+    return [{"name": "Landscapes", "components": [{"type": "Switch", "fields": {
+                "background": [f"#Landscapes/Chapter{c}" for c in range(1, CHAPTERS + 1)]}}],
+             "children": pictures},
+            {"name": "Rays", "transform": {"position": [-5.6, 3.2, 3]},
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/decor/rays.png", "drawnSize": [7, 7],
+                                                                  "sortingLayer": -9, "color": [1, 1, 0.8, 0.3]}},
+                            {"type": "Rotation", "fields": {"rotationSpeed": 6}}]}]
+
+
+def landscape_buttons():
+    step = lambda name, caption, x: button(name, caption, [{"target": "#Landscapes:Switch", "method": name}],
+                                           rect((0, 0), pos=(x, 90), size=(140, 100)), font=52)
+    return [step("Previous", "◀", 160), step("Next", "▶", 440)]
+
+
 def write_map():
     unlock = load(os.path.join(CONTENT, "data", "chapter_unlock_conditions.json"))["chapterUnlockConditions"]
     chapter_buttons, panels, records = [], [], []
@@ -183,13 +207,15 @@ def write_map():
          "components": [{"type": "Camera", "fields": {"orthographicSize": 5}}]},
         {"name": "Background", "transform": {"position": [0, 0, 5]},
          "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/bg/map.png", "drawnSize": [17.8, 10],
-                                                             "sortingLayer": -10}}]},
+                                                             "sortingLayer": -10}},
+                        {"type": "ScaleBackground", "fields": {"isAspectRatio": True}}]},
+    ] + landscapes() + [
         {"name": "MapActions", "components": [{"type": "MainMenu"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}],
          "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A"),
                       button("Retour", "Retour", [{"target": "#MapActions:MainMenu", "method": "GoToMainMenu"}],
                              rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(280, 100)))]
-         + chapter_buttons + panels},
+         + chapter_buttons + landscape_buttons() + panels},
         # Enabled at load: the map opens chapters and levels each time it is enabled.
         {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": {
             "lockImage": "@templates/lock_image", "chapterButtons": records, "chapterUnlockConditions": unlock}}]},
