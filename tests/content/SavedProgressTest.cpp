@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Swipes.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -33,8 +35,8 @@ std::string ReadFile(const fs::path& path) {
 class Game {
   public:
     Game(const fs::path& data, const std::vector<std::string>& options) {
-        std::vector<std::string> args = {FRUITSLICE_EXE, "--content", FRUITSLICE_CONTENT_DIR, "--headless",
-                                         "--data-dir", data.string()};
+        std::vector<std::string> args = {FRUITSLICE_EXE, "--content",  FRUITSLICE_CONTENT_DIR,
+                                         "--headless",   "--data-dir", data.string()};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -80,7 +82,8 @@ class Game {
 class DataFolder {
   public:
     explicit DataFolder(const std::string& name)
-        : path_(fs::temp_directory_path() / ("fruitslice-progress-" + name + "-" + std::to_string(::getpid()))) {
+        : path_(fs::temp_directory_path() /
+                ("fruitslice-progress-" + name + "-" + std::to_string(::getpid()))) {
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -91,29 +94,16 @@ class DataFolder {
     fs::path path_;
 };
 
-// Swipes across the launch area from 1 s on, after closing the goal panel.
-std::string LevelSwipes() {
-    std::ostringstream out;
-    out << "0.3 click HUD/GoalPanel/Window/Jouer\n";
-    const double heights[] = {0.35, 0.5, 0.62, 0.42, 0.55, 0.3};
-    int i = 0;
-    for (double t = 1.0; t < 60.0; t += 0.7, ++i) {
-        const double h = heights[i % 6];
-        const double x0 = i % 2 ? 0.97 : 0.03, x1 = i % 2 ? 0.03 : 0.97;
-        out << t << " down " << x0 << " " << h << "\n";
-        for (int k = 1; k <= 30; ++k) out << t + k / 60.0 << " move " << x0 + (x1 - x0) * k / 30 << " " << h << "\n";
-        out << t + 31 / 60.0 << " up\n";
-    }
-    return out.str();
-}
-
 }  // namespace
 
 TEST(SavedProgress, AStarIsOnDiskWhileThePlayGoesOnAndSurvivesAKill) {
     DataFolder data("kill");
     const fs::path prefs = data.path() / "prefs.json";
     { std::ofstream(prefs) << R"({"CurrentPlayingChapter":1,"CurrentPlayingLevel":1})"; }
-    { std::ofstream(data.path() / "input.txt") << LevelSwipes(); }
+    {
+        std::ofstream(data.path() / "input.txt")
+            << testing_support::Swipes(1.0, 60.0, "0.3 click HUD/GoalPanel/Window/Jouer\n");
+    }
     // A run far longer than the test: only the kill ends it.
     Game game(data.path(), {"--scene", "Level1-1", "--seed", "5", "--seconds", "100000", "--input",
                             (data.path() / "input.txt").string()});

@@ -11,11 +11,11 @@ namespace engine {
 
 struct JsonScan {
     bool ok = false;
-    size_t end = 0;          // one past the value when ok; where the fault is otherwise
-    std::string error;       // what is wrong, when not ok
-    std::string path;        // JSON path of the fault ("/children/0/fields"; "" for the top)
-    bool badUtf8 = false;    // a text holds bytes that are not UTF-8 (not an error by itself)
-    bool tooDeep = false;    // the error is nesting deeper than the limit
+    size_t end = 0;        // one past the value when ok; where the fault is otherwise
+    std::string error;     // what is wrong, when not ok
+    std::string path;      // JSON path of the fault ("/children/0/fields"; "" for the top)
+    bool badUtf8 = false;  // a text holds bytes that are not UTF-8 (not an error by itself)
+    bool tooDeep = false;  // the error is nesting deeper than the limit
 };
 
 // Scans the value that starts at `pos` (blanks before it are skipped). Lists and objects nested

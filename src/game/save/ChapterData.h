@@ -22,6 +22,7 @@ struct ChapterData {
 nlohmann::ordered_json ToJson(const ChapterData& chapter);
 // False when `j` is not a chapter object; a null or missing list reads as empty.
 // Entries of its lists that are not of their shape are skipped and noted; `place` names `j`.
-bool FromJson(const nlohmann::ordered_json& j, ChapterData& out, json_shape::Skipped& skipped, const std::string& place);
+bool FromJson(const nlohmann::ordered_json& j, ChapterData& out, json_shape::Skipped& skipped,
+              const std::string& place);
 
 }  // namespace game

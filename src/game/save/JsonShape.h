@@ -64,7 +64,8 @@ class Skipped {
 // refuses is skipped and noted. A null list reads as the empty list; false when `j` is no list.
 // `read` is called as read(entry, value, skipped, place).
 template <class T, class ReadElement>
-bool ReadList(const Json& j, std::vector<T>& out, ReadElement read, Skipped& skipped, const std::string& place) {
+bool ReadList(const Json& j, std::vector<T>& out, ReadElement read, Skipped& skipped,
+              const std::string& place) {
     out.clear();
     if (j.is_null()) return true;
     if (!j.is_array()) return false;

@@ -20,6 +20,7 @@ struct LevelData {
 nlohmann::ordered_json ToJson(const LevelData& level);
 // False when `j` is not a level object; a null or missing list reads as empty.
 // Entries of its lists that are not of their shape are skipped and noted; `place` names `j`.
-bool FromJson(const nlohmann::ordered_json& j, LevelData& out, json_shape::Skipped& skipped, const std::string& place);
+bool FromJson(const nlohmann::ordered_json& j, LevelData& out, json_shape::Skipped& skipped,
+              const std::string& place);
 
 }  // namespace game

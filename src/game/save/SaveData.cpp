@@ -52,11 +52,13 @@ void LoadStored(std::string_view key, const char* shape, T& out, Read read) {
     if (!S().KeepBeforeRewrite(key)) return;  // this very text was logged already
     const std::string name = "Saved value \"" + std::string(key) + "\"";
     if (whole) {
-        engine::Log::Error(name + " is not " + shape + "; reading it as empty (it is kept beside the store before it is rewritten)");
+        engine::Log::Error(name + " is not " + shape +
+                           "; reading it as empty (it is kept beside the store before it is rewritten)");
         return;
     }
     for (const std::string& entry : skipped.Entries())
-        engine::Log::Warning(name + ": the damaged entry " + entry + " is skipped (the whole text is kept beside the store before it is rewritten)");
+        engine::Log::Warning(name + ": the damaged entry " + entry +
+                             " is skipped (the whole text is kept beside the store before it is rewritten)");
 }
 
 void Store(std::string_view key, const Json& j) {
@@ -64,11 +66,15 @@ void Store(std::string_view key, const Json& j) {
 }
 
 bool ReadChapterList(const Json& j, std::vector<ChapterData>& out, Skipped& skipped) {
-    auto read = [](const Json& e, ChapterData& c, Skipped& s, const std::string& at) { return FromJson(e, c, s, at); };
+    auto read = [](const Json& e, ChapterData& c, Skipped& s, const std::string& at) {
+        return FromJson(e, c, s, at);
+    };
     return ReadList(j, out, read, skipped, "");
 }
 bool ReadItemList(const Json& j, std::vector<SelectableItem>& out, Skipped& skipped) {
-    auto read = [](const Json& e, SelectableItem& i, Skipped& s, const std::string& at) { return FromJson(e, i, s, at); };
+    auto read = [](const Json& e, SelectableItem& i, Skipped& s, const std::string& at) {
+        return FromJson(e, i, s, at);
+    };
     return ReadList(j, out, read, skipped, "");
 }
 bool ReadStringList(const Json& j, std::vector<std::string>& out, Skipped& skipped) {

@@ -35,14 +35,17 @@ nlohmann::ordered_json ToJson(const SelectableItem& item) {
     return j;
 }
 
-bool FromJson(const nlohmann::ordered_json& j, SelectableItem& out, Skipped& skipped, const std::string& place) {
+bool FromJson(const nlohmann::ordered_json& j, SelectableItem& out, Skipped& skipped,
+              const std::string& place) {
     if (!j.is_object()) return false;
     out = SelectableItem{};
     return ReadMember(j, "itemId", [&](const Json& m) { return ReadString(m, out.itemId); }) &&
-           ReadMember(j, "chapterNo",
-                      [&](const Json& m) { return SetFromJson(m, out.chapterNo, skipped, place + ".chapterNo"); }) &&
-           ReadMember(j, "levelNo",
-                      [&](const Json& m) { return SetFromJson(m, out.levelNo, skipped, place + ".levelNo"); }) &&
+           ReadMember(
+               j, "chapterNo",
+               [&](const Json& m) { return SetFromJson(m, out.chapterNo, skipped, place + ".chapterNo"); }) &&
+           ReadMember(
+               j, "levelNo",
+               [&](const Json& m) { return SetFromJson(m, out.levelNo, skipped, place + ".levelNo"); }) &&
            ReadMember(j, "isEquipped", [&](const Json& m) { return ReadBool(m, out.isEquipped); }) &&
            ReadMember(j, "isSelectable", [&](const Json& m) { return ReadBool(m, out.isSelectable); });
 }

@@ -26,6 +26,7 @@ struct SelectableItem {
 nlohmann::ordered_json ToJson(const SelectableItem& item);
 // False when `j` is not an item object; null or missing members read as empty.
 // Entries of its lists that are not of their shape are skipped and noted; `place` names `j`.
-bool FromJson(const nlohmann::ordered_json& j, SelectableItem& out, json_shape::Skipped& skipped, const std::string& place);
+bool FromJson(const nlohmann::ordered_json& j, SelectableItem& out, json_shape::Skipped& skipped,
+              const std::string& place);
 
 }  // namespace game
