@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -420,4 +421,84 @@ TEST(Content, ScriptedShopInventoryAndLevel) {
     }
     EXPECT_GT(red[0], 20) << red[0];
     EXPECT_EQ(red[1], 0) << red[1];
+}
+
+namespace {
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+// The pixels of a PNG, read once.
+class Picture {
+  public:
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool Ok() const { return s_ != nullptr; }
+    int Width() const { return s_ ? s_->w : 0; }
+    int Height() const { return s_ ? s_->h : 0; }
+    Rgba At(int x, int y) const {
+        const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + 4 * x;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+  private:
+    SDL_Surface* s_ = nullptr;
+};
+
+bool Near(Rgba a, Rgba b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+}  // namespace
+
+// The menu's background covers the whole frame at any window shape: no pixel of the camera's
+// own colour (#203040) shows along the frame's edges.
+TEST(Content, TheMenuBackgroundCoversTheWholeFrameAtEveryWindowShape) {
+    const Rgba camera{0x20, 0x30, 0x40, 255};
+    for (const auto& [size, width, height] : {std::tuple{std::string(), 1920, 1080}, std::tuple{std::string("1024x768"), 1024, 768},
+                                              std::tuple{std::string("2560x1080"), 2560, 1080}}) {
+        DataDir data;
+        const ExeRun run = Fruitslice("--headless --scene MainMenu --seconds 1 --data-dir " + Quote(data.str()) +
+                                      (size.empty() ? "" : " --size " + size) + " --screenshot " +
+                                      Quote(data.File("shot.png")));
+        ASSERT_EQ(run.status, 0) << run.output;
+        Picture shot(data.File("shot.png"));
+        ASSERT_TRUE(shot.Ok());
+        EXPECT_EQ(shot.Width(), width);
+        EXPECT_EQ(shot.Height(), height);
+        int uncovered = 0;
+        for (int x = 0; x < shot.Width(); x += 2)
+            for (int y : {0, shot.Height() - 1}) uncovered += Near(shot.At(x, y), camera, 6);
+        for (int y = 0; y < shot.Height(); y += 2)
+            for (int x : {0, shot.Width() - 1}) uncovered += Near(shot.At(x, y), camera, 6);
+        EXPECT_EQ(uncovered, 0) << (size.empty() ? "default size" : size);
+    }
+}
+
+// The goal panel's window (900 x 700 around the centre of a 1920x1080 frame, so its top-left
+// corner is at (510, 190)) keeps its picture's rounded corner at its drawn size: just inside the
+// corner the dark frame shows, where a picture stretched whole would still be round and clear.
+TEST(Content, TheGoalPanelKeepsItsRoundedCornersAtTheirDrawnSize) {
+    DataDir data;
+    const ExeRun run = Fruitslice("--headless --scene Level1-1 --seconds 1 --data-dir " + Quote(data.str()) +
+                                  " --screenshot " + Quote(data.File("shot.png")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Picture shot(data.File("shot.png"));
+    ASSERT_TRUE(shot.Ok());
+    const Rgba frame{0x10, 0x15, 0x18, 255};  // the panel picture's outer rim
+    EXPECT_TRUE(Near(shot.At(525, 205), frame, 12));
+    EXPECT_TRUE(Near(shot.At(1394, 874), frame, 12));  // the opposite corner
+    EXPECT_FALSE(Near(shot.At(511, 191), frame, 12));  // the corner itself is cut round
+    EXPECT_TRUE(Near(shot.At(960, 194), frame, 12));    // the top edge keeps its thickness
+    EXPECT_FALSE(Near(shot.At(960, 215), frame, 12));
 }
