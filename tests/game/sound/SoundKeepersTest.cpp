@@ -9,6 +9,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/ui/Widgets.h"
 #include "game/sound/AudioManager.h"
 #include "game/sound/BombeSFX.h"
@@ -216,4 +217,16 @@ TEST(BombeSFX, PlaysOneOfItsExplosionsAndLogsWithoutOne) {
     tw->FindByPath("Dud")->GetComponent<game::BombeSFX>()->Explode();
     EXPECT_EQ(log.size(), 20u);
     EXPECT_TRUE(tw.LoggedContaining("has no explosion sound to play", LogLevel::Error));
+}
+
+TEST(BombeSFX, TheBombsExplosionEffectPlaysItsSoundOnce) {
+    TestWorld tw;
+    tw.LoadCodeScene("Play", [](World& w) { w.CreateEntity("Nothing"); });
+    auto effect = LoadTemplate("@templates/explosion");
+    ASSERT_TRUE(effect);
+    tw->Instantiate(*effect, Vec3(0, 0, 0));
+    tw.StepSeconds(1.0);
+    const auto& log = AudioListener::OneShotLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "explosion"), 1);
+    EXPECT_EQ(tw.ErrorCount(), 0);
 }
