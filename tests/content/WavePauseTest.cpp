@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kWaveScene = "Timer";
+constexpr const char* kWaveScene = "Classique";
 // The announcement: slide in 0.4 s, hold 1.2 s, slide out 0.4 s.
 constexpr double kAnnouncement = 2.0;
 
@@ -49,10 +49,12 @@ struct WaveScene {
         tw.Step(3);
     }
 
-    // The scene freshly loaded, up to the first frame of the first announcement.
+    // The scene freshly loaded and its welcome panel closed: the first announcement has begun.
     void StartWaves() {
         ASSERT_TRUE(tw->LoadSceneNow(tw->SceneIndexOf(kWaveScene)));
         tw.Step();
+        Click("HUD/WelcomePanel/Window/Jouer");
+        ASSERT_TRUE(At("WaveSpawner")->ActiveSelf());
     }
 };
 
@@ -80,7 +82,7 @@ TEST(WavePause, PauseAtAnyMomentOfAnAnnouncementGivesAWorkingWindow) {
 
         // Whatever the pause cut short, the announcement ends off the screen.
         scene.tw.StepSeconds(kAnnouncement);
-        EXPECT_EQ(scene.Anchored("HUD/WavePanel/Label"), Vec3(-1400, 0, 0));
+        EXPECT_EQ(scene.Anchored("HUD/WavePanel/Label"), Vec3(-2000, 0, 0));
         EXPECT_EQ(scene.tw.ErrorCount(), 0);
     }
 }
