@@ -15,6 +15,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/services/Ads.h"
 
 namespace engine {
 
@@ -120,6 +121,8 @@ std::string CommandLineHelp() {
            "  --fail-on-error      exit with status 1 if an error was logged\n"
            "  --content DIR        where the content is (default: beside the executable)\n"
            "  --check-content      load every scene and template, print every error\n"
+           "  --ads MODE           test ad network outcomes: normal, fail-init, fail-load,\n"
+           "                         fail-show, skip (every view is skipped)\n"
            "  --help               this list\n";
 }
 
@@ -205,6 +208,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
                 error = "--size needs WIDTHxHEIGHT in pixels from 16 to 16384, like 1024x768, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (!ParseAdsMode(v)) {
+                error = "--ads needs one of normal, fail-init, fail-load, fail-show, skip, not '" + v + "'";
+                return false;
+            }
+            o.ads = v;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
         } else {

@@ -21,6 +21,7 @@ struct Options {
     // Screen size of a headless run (and so of its screenshot), in pixels.
     int screenWidth = 1920;
     int screenHeight = 1080;
+    std::string ads = "normal";  // the test ad network's outcomes (engine/services/Ads.h)
 };
 
 }  // namespace engine
