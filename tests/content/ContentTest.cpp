@@ -515,6 +515,7 @@ TEST(Content, TheGoalPanelKeepsItsRoundedCornersAtTheirDrawnSize) {
     EXPECT_FALSE(Near(shot.At(511, 191), frame, 12));  // the corner itself is cut round
     EXPECT_TRUE(Near(shot.At(960, 194), frame, 12));    // the top edge keeps its thickness
     EXPECT_FALSE(Near(shot.At(960, 215), frame, 12));
+}
 
 // Key C in the main menu erases the store, and the store as it was is kept beside it.
 TEST(Content, KeyCInTheMainMenuKeepsACopyOfTheErasedStore) {
