@@ -305,6 +305,44 @@ TEST(Content, ScriptedLevel) {
     }
 }
 
+// The story's dialogue box really drawn: Maître Kaki's portrait above the panel's left corner,
+// the dark panel along the bottom and the line's white letters on it.
+TEST(Content, IntroStoryDialogueIsDrawn) {
+    DataDir data;
+    std::ofstream(data.File("input.txt")) << "0.3 click Canvas/IntroCard/Window/Commencer\n"
+                                             "3.0 click DialogueBox/Panel/Next\n";
+    const ExeRun run = Fruitslice("--headless --scene IntroStory --seconds 4.5 --fail-on-error --data-dir " +
+                                  Quote(data.str()) + " --input " + Quote(data.File("input.txt")) +
+                                  " --screenshot " + Quote(data.File("shot.png")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    SDL_Surface* loaded = IMG_Load(data.File("shot.png").c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->w, 1920);
+    ASSERT_EQ(s->h, 1080);
+    // Pixels of a region (top-down rows) that pass `test`.
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    SDL_LockSurface(s);
+    const int orange = count(80, 410, 340, 730, [](int r, int g, int b) { return r > 200 && g > 70 && g < 170 && b < 70; });
+    const int dark = count(400, 900, 1500, 1040, [](int r, int g, int b) { return r < 40 && g < 45 && b < 60; });
+    const int letters = count(300, 780, 1700, 900, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    EXPECT_GT(orange, 10000) << "the portrait";
+    EXPECT_GT(dark, 100000) << "the panel";
+    EXPECT_GT(letters, 1500) << "the typed line";
+}
+
 // Offscreen screenshots are really drawn: many colours, not a blank frame.
 TEST(Content, ScreenshotsAreDrawn) {
     struct Shot {
