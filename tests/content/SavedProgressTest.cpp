@@ -62,6 +62,15 @@ class Game {
         return !done_;
     }
     void Signal(int signal) { kill(pid_, signal); }
+    // True once the game has its own handler for `signal` (until then the signal would kill it).
+    bool Catches(int signal) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("SigCgt:"))
+                return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+        return false;
+    }
     // Waits for the end of the game, at most `seconds`; false when it still runs.
     bool WaitEnd(double seconds) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -129,8 +138,12 @@ TEST(SavedProgress, SigtermAndSigintEndAHeadlessRunAsAQuitDoes) {
         DataFolder data("signal");
         Game game(data.path(), {"--scene", "Classique", "--seconds", "100000"});
         ASSERT_TRUE(game.Started());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (game.Running() && !game.Catches(signal) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into its frames
         ASSERT_TRUE(game.Running()) << game.Output();
+        ASSERT_TRUE(game.Catches(signal));
         game.Signal(signal);
         ASSERT_TRUE(game.WaitEnd(20)) << "the run must end on the signal";
         ASSERT_TRUE(WIFEXITED(game.Status())) << game.Output();
