@@ -1,8 +1,9 @@
-// The settings menu as the game ships it, after Boot: its sliders start at the stored volumes,
-// and a scripted drag of the music slider reaches the kept music player and the store.
+// The sound of the game as it ships: what Boot keeps for the run, and the settings menu, whose
+// sliders start at the stored volumes and whose music slider reaches the kept player and the store.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/save/SaveData.h"
 #include "game/sound/AudioController.h"
+#include "game/sound/AudioManager.h"
+#include "game/sound/MusicPlayer.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -61,4 +64,23 @@ TEST(SettingsMenuScene, SlidersStartAtTheStoredVolumesAndTheMusicSliderDrivesThe
     EXPECT_FLOAT_EQ(Store::Instance().GetFloat("musicVolume"), 0.8f);  // the master stays
     EXPECT_EQ(tw.ErrorCount(), 0);
     fs::remove(script);
+}
+
+TEST(SettingsMenuScene, BootKeepsItsSoundKeepersForTheRun) {
+    testing_support::TestWorld tw;
+    ASSERT_TRUE(LoadBuildList(tw.world()));
+    ASSERT_TRUE(tw->LoadSceneNow(0));
+    tw.StepSeconds(2);  // Boot leaves for the main menu
+    ASSERT_NE(tw->ActiveSceneName(), "Boot");
+    auto* player = game::AudioController::Instance.Get();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->CurrentSource()->IsPlaying());
+    EXPECT_EQ(player->CurrentSource()->clip->name, "music1");
+    EXPECT_TRUE(player->GetComponent<game::MusicPlayer>());
+    ASSERT_TRUE(game::AudioManager::Instance);
+    // The second player's one chime, ten seconds after its first frame.
+    tw.StepSeconds(9.5);
+    const auto& log = AudioListener::OneShotLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "star"), 1);
+    EXPECT_EQ(tw.ErrorCount(), 0);
 }
