@@ -1,0 +1,9 @@
+#pragma once
+// A marker component scenes may hold; it has no fields and does nothing.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class BladeInsect : public engine::Component {};
+
+}  // namespace game
