@@ -184,6 +184,9 @@ def write_map():
         {"name": "Background", "transform": {"position": [0, 0, 5]},
          "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/bg/map.png", "drawnSize": [17.8, 10],
                                                              "sortingLayer": -10}}]},
+        # The background chosen for the map in the skin inventory.
+        {"name": "BackNLogo",
+         "components": [{"type": "BackNLogoManager", "fields": {"backgroundImage": "#Background:SpriteRenderer"}}]},
         {"name": "MapActions", "components": [{"type": "MainMenu"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}],
          "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A"),
