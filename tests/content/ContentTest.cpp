@@ -158,7 +158,7 @@ TEST(Content, CheckContentPasses) {
 
 TEST(Content, BuildListHasEveryScene) {
     const auto names = BuildList();
-    ASSERT_EQ(names.size(), 45u);
+    ASSERT_EQ(names.size(), 44u);
     EXPECT_EQ(names[0], "Boot");
     EXPECT_EQ(names[1], "Classique");
     EXPECT_EQ(names[2], "Minuteur");
@@ -170,7 +170,6 @@ TEST(Content, BuildListHasEveryScene) {
     EXPECT_EQ(names[41], "MainMenu");
     EXPECT_EQ(names[42], "SettingsMenu");
     EXPECT_EQ(names[43], "Level1");
-    EXPECT_EQ(names[44], "Timer");
 }
 
 // Every scene runs ten seconds without an error. A level is entered as the map enters it,
@@ -237,19 +236,30 @@ TEST(Content, MapButtonsLoadTheirLevel) {
     EXPECT_EQ(buttons, 36);
 }
 
-// Swipes across the launch area cut fruit, store a best score, and the game ends (bombs or
-// misses) with the points and a tenth as experience banked.
-TEST(Content, ScriptedClassicGame) {
+// Two minutes of the wave mode: swipes across the launch area cut fruit and store a best score, a
+// pause is resumed through its slide, and each game that ends (bombs or misses) is replayed from
+// its game-over panel, with the points and a tenth as experience banked.
+TEST(Content, ScriptedWaveGame) {
     DataDir data;
-    const ExeRun run =
-        PlayScripted(data, "Classique", 60, 7, Swipes(1.0, 60.0, "0.3 click HUD/WelcomePanel/Window/Jouer\n"));
+    // Clicks fall between two swipes (swipe i is held from 1 + 0.7 i for half a second).
+    auto between = [](int swipe) { return std::to_string(1.0 + 0.7 * swipe + 0.6); };
+    std::string script = "0.3 click HUD/WelcomePanel/Window/Jouer\n" + between(7) + " click HUD/TopBar/Pause\n" +
+                         between(9) + " click HUD/PausePanel/Window/Reprendre\n";
+    for (int swipe = 40; swipe < 170; swipe += 40)
+        script += between(swipe) + " click HUD/GameOverPanel/Window/Rejouer\n" + between(swipe + 1) +
+                  " click HUD/WelcomePanel/Window/Jouer\n";
+    const ExeRun run = PlayScripted(data, "Classique", 120, 7, Swipes(1.0, 120.0, script));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto prefs = data.Prefs();
     const int64_t best = IntOr0(prefs, "Classique");
     EXPECT_GT(best, 0) << prefs.dump();
-    // Only a finished game banks its score: points and experience show the game ended.
-    EXPECT_GE(IntOr0(prefs, "Points"), best) << prefs.dump();
-    EXPECT_EQ(IntOr0(prefs, "Xp"), IntOr0(prefs, "Points") / 10) << prefs.dump();
+    // Only a finished game banks its score, so more points than the best show the replays ended
+    // too; each game banks a tenth of its score as experience, each finished wave as many
+    // experience points as coins.
+    EXPECT_GT(IntOr0(prefs, "Points"), best) << prefs.dump();
+    const int64_t waveXp = IntOr0(prefs, "Xp") - IntOr0(prefs, "Coin");
+    EXPECT_GE(waveXp, 0) << prefs.dump();
+    EXPECT_LE(waveXp, IntOr0(prefs, "Points") / 10) << prefs.dump();
 }
 
 TEST(Content, ScriptedTimerGame) {
@@ -295,6 +305,44 @@ TEST(Content, ScriptedLevel) {
     }
 }
 
+// The story's dialogue box really drawn: Maître Kaki's portrait above the panel's left corner,
+// the dark panel along the bottom and the line's white letters on it.
+TEST(Content, IntroStoryDialogueIsDrawn) {
+    DataDir data;
+    std::ofstream(data.File("input.txt")) << "0.3 click Canvas/IntroCard/Window/Commencer\n"
+                                             "3.0 click DialogueBox/Panel/Next\n";
+    const ExeRun run = Fruitslice("--headless --scene IntroStory --seconds 4.5 --fail-on-error --data-dir " +
+                                  Quote(data.str()) + " --input " + Quote(data.File("input.txt")) +
+                                  " --screenshot " + Quote(data.File("shot.png")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    SDL_Surface* loaded = IMG_Load(data.File("shot.png").c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->w, 1920);
+    ASSERT_EQ(s->h, 1080);
+    // Pixels of a region (top-down rows) that pass `test`.
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    SDL_LockSurface(s);
+    const int orange = count(80, 410, 340, 730, [](int r, int g, int b) { return r > 200 && g > 70 && g < 170 && b < 70; });
+    const int dark = count(400, 900, 1500, 1040, [](int r, int g, int b) { return r < 40 && g < 45 && b < 60; });
+    const int letters = count(300, 780, 1700, 900, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    EXPECT_GT(orange, 10000) << "the portrait";
+    EXPECT_GT(dark, 100000) << "the panel";
+    EXPECT_GT(letters, 1500) << "the typed line";
+}
+
 // Offscreen screenshots are really drawn: many colours, not a blank frame.
 TEST(Content, ScreenshotsAreDrawn) {
     struct Shot {
@@ -307,7 +355,6 @@ TEST(Content, ScreenshotsAreDrawn) {
         {"Classique", Swipes(1.0, 3.2, "0.3 click HUD/WelcomePanel/Window/Jouer\n"), 3.1},
         {"Minuteur", "", 1.0},
         {"Niveau1", "", 1.0},
-        {"Timer", "", 1.0},
         {"Level1", "0.3 click Canvas/Chapter1Button\n", 1.0},
         {"Level1-1", "", 1.0},
     };

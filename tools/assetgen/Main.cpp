@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     assetgen::AddSoundTasks(tasks);
     assetgen::AddPictureTasks(tasks);
     assetgen::AddFruitTasks(tasks);
+    assetgen::AddStoryTasks(tasks);
 
     std::atomic<size_t> next{0};
     unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);

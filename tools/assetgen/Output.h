@@ -41,5 +41,6 @@ void AddPictureTasks(std::vector<Task>& tasks);
 void AddFruitTasks(std::vector<Task>& tasks);
 void AddSoundTasks(std::vector<Task>& tasks);
 void AddVideoTasks(std::vector<Task>& tasks);
+void AddStoryTasks(std::vector<Task>& tasks);
 
 }  // namespace assetgen

@@ -84,6 +84,7 @@ bool Tween::TargetGone() const {
 }
 
 void Tween::Kill() {
+    if (IsActive() && !TargetGone()) CallHook("tween kill", [&] { Killed(); });
     EndQuietly();
 }
 
@@ -184,6 +185,10 @@ void ShakeTween::Apply(float e) {
     setter_(start_ + from + (to - from) * f);
 }
 
+void ShakeTween::Killed() {
+    if (HasStarted() && setter_) setter_(start_);
+}
+
 void ShakeTween::Ended() {
     getter_ = nullptr;
     setter_ = nullptr;
@@ -257,6 +262,10 @@ void Sequence::Render(float t) {
     Finish();
 }
 
+void Sequence::Killed() {
+    for (auto& m : members_) m.tween->Kill();
+}
+
 void Sequence::Ended() {
     auto members = std::move(members_);
     members_.clear();
@@ -291,13 +300,16 @@ std::vector<std::shared_ptr<Tween>> TweenManager::Snapshot() const {
     return out;
 }
 
+// Newest first: of two shakes on one value, the older one's start is the value at rest.
 void TweenManager::KillAll() {
-    for (auto& t : Snapshot()) t->Kill();
+    auto tweens = Snapshot();
+    for (auto it = tweens.rbegin(); it != tweens.rend(); ++it) (*it)->Kill();
 }
 
 void TweenManager::KillAll(const Object* target) {
-    for (auto& t : Snapshot())
-        if (t->IsTarget(target)) t->Kill();
+    auto tweens = Snapshot();
+    for (auto it = tweens.rbegin(); it != tweens.rend(); ++it)
+        if ((*it)->IsTarget(target)) (*it)->Kill();
 }
 
 void TweenManager::CompleteAll(const Object* target) {

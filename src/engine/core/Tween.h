@@ -12,7 +12,8 @@
 //   comes), unless it was given one (FromTo).
 // - Several tweens on one value write in creation order, so the newest wins.
 // - Complete() jumps to the end value and runs the completion callback; Kill() leaves the value
-//   where it is and runs nothing. A wait on the tween ends either way.
+//   where it is and runs nothing (a shake alone goes back to where it started, so a killed shake
+//   never leaves its object displaced). A wait on the tween ends either way.
 // - A tween with a target ends quietly (as a kill) once the target is destroyed, without touching
 //   it again. Tweens with no target just run.
 // - Exceptions from getters, setters and callbacks are logged and contained.
@@ -101,6 +102,8 @@ protected:
 
     // Takes the start value (once, at the first update that reaches the tween's start).
     virtual void Begin() {}
+    // Kill() of a running tween whose target is still there, just before it ends.
+    virtual void Killed() {}
     // Writes the value for eased progress `e` (exactly 1 at the end).
     virtual void Apply(float /*e*/) {}
     // Plays to `t` seconds since the tween's own start, delay included.
@@ -114,10 +117,11 @@ protected:
     // Runs a user hook (getter, setter) guarded; an end inside it releases the hooks afterwards.
     template <class Fn>
     void CallHook(const char* where, Fn&& fn) {
+        const bool outer = inHook_;  // a kill from inside a setter runs a hook within a hook
         inHook_ = true;
         Guarded(where, fn);
-        inHook_ = false;
-        if (endPending_) {
+        inHook_ = outer;
+        if (!outer && endPending_) {
             endPending_ = false;
             Ended();
         }
@@ -227,6 +231,7 @@ public:
 protected:
     void Begin() override;
     void Apply(float e) override;
+    void Killed() override;
     void Ended() override;
 
 private:
@@ -260,6 +265,7 @@ public:
 
 protected:
     void Render(float t) override;
+    void Killed() override;
     void Ended() override;
 
 private:
@@ -287,7 +293,7 @@ public:
     // Registers a new tween (the builders below do it).
     void Add(std::shared_ptr<Tween> tween);
 
-    // Kills every tween without completing it (values stay, waits end).
+    // Kills every tween without completing it (values stay, waits end; shakes go back).
     void KillAll();
     void KillAll(const Object* target);
     // Completes every running tween of `target`: jumps to the end, runs the callbacks.

@@ -31,6 +31,14 @@ void RenderTexture::Release() {
     ++g_released;
 }
 
+void RenderTexture::Create() {
+    if (created_) return;
+    created_ = true;
+    pixels.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0xFF000000u);
+    ++version;
+    ++g_created;
+}
+
 int RenderTexture::LiveCount() {
     return g_created - g_released;
 }

@@ -32,6 +32,7 @@ VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::Prepare() {
     if (decoder) return;  // preparing or prepared already
+    prepareFailed_ = true;
     if (!clip) {
         Log::Error("VideoPlayer on '" + GetEntity().Name() + "' has no clip to prepare");
         return;
@@ -43,6 +44,7 @@ void VideoPlayer::Prepare() {
         return;
     }
     decoder = std::shared_ptr<VideoDecoder>(std::move(opened));
+    prepareFailed_ = false;
     prepared_ = false;
     time_ = 0;
     if (auto* m = VideoModule::Find()) {

@@ -33,6 +33,8 @@ class RenderTexture {
     int Width() const { return width_; }
     int Height() const { return height_; }
     void Release();
+    // Makes the texture again after a release (nothing when it is there).
+    void Create();
     bool IsCreated() const { return created_; }
     // ARGB pixels, row-major (written by the video decoder).
     std::vector<uint32_t> pixels;
@@ -59,6 +61,8 @@ class VideoPlayer : public Component {
     // be opened is logged and never reports prepared.
     void Prepare();
     bool IsPrepared() const;
+    // True when the last Prepare found no clip or could not open it (until the next Prepare).
+    bool PrepareFailed() const { return prepareFailed_; }
     // Starts as soon as prepared (preparing first when needed); at the end, starts over.
     void Play();
     // Ends playback and closes the decoder: the player is no longer prepared.
@@ -83,6 +87,7 @@ class VideoPlayer : public Component {
 
   private:
     bool prepared_ = false;
+    bool prepareFailed_ = false;
     bool playing_ = false;
     bool playRequested_ = false;
     double time_ = 0;

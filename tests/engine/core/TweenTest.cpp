@@ -232,6 +232,41 @@ TEST(TweenShake, EndsExactlyAtItsStartWithFadingOffsets) {
     EXPECT_EQ(tr.LocalRotation(), rot);
 }
 
+// A killed shake, alone, on top of another or inside a sequence, leaves nothing displaced; a shake
+// killed before it started writes nothing.
+TEST(TweenShake, KilledShakeGoesBackToWhereItStarted) {
+    TestWorld tw;
+    Entity* cam = nullptr;
+    tw.LoadCodeScene("S", [&](World& w) { cam = &w.CreateEntity("Camera"); });
+    Transform& tr = cam->GetTransform();
+    const Vec3 home(1, 2, -10);
+    const Quat rot = RotationZ(30);
+    tr.SetLocalPosition(home);
+    tr.SetLocalRotation(rot);
+    Vec3 value(5, 5, 0);
+    const Vec3 valueHome = value;
+    auto older = Tweens::DoShakePosition(tr, 0.3f, 0.5f, 10, 90);
+    Tweens::DoShakeRotation(tr, 0.3f, 3.0f, 10, 90);
+    auto inSequence = Tweens::NewSequence();
+    inSequence->Append(Tweens::DoShake([&] { return value; }, [&](Vec3 v) { value = v; }, 0.3f, Vec2(50, 50)));
+    tw.StepSeconds(0.05);
+    auto newer = Tweens::DoShakePosition(tr, 0.3f, 0.5f, 10, 90);  // starts from a displaced point
+    tw.StepSeconds(0.05);
+    ASSERT_NE(tr.LocalPosition(), home);
+    ASSERT_NE(value, valueHome);
+
+    Tweens::Manager().KillAll();
+    EXPECT_TRUE(older->IsKilled() && newer->IsKilled());
+    EXPECT_EQ(tr.LocalPosition(), home);
+    EXPECT_EQ(tr.LocalRotation(), rot);
+    EXPECT_EQ(value, valueHome);
+
+    tr.SetLocalPosition(Vec3(7, 7, 0));
+    auto unstarted = Tweens::DoShakePosition(tr, 0.3f, 0.5f);
+    unstarted->Kill();
+    EXPECT_EQ(tr.LocalPosition(), Vec3(7, 7, 0));
+}
+
 TEST_F(TweenFixture, ExceptionInACompletionCallbackIsLoggedAndContained) {
     float a = 0, b = 0;
     bool secondRan = false;

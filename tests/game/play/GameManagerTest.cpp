@@ -135,6 +135,25 @@ TEST_F(GameManagerTest, ScreenShakeMovesTheCameraAndReturnsIt) {
     EXPECT_EQ(scene.camera->GetTransform().LocalPosition(), home);
 }
 
+// A pause right after a bomb freezes the shake; hiding any slide animation then kills it, and the
+// camera must not stay where the kill caught it.
+TEST_F(GameManagerTest, ScreenShakeKilledByAHiddenSlideLeavesTheCameraAtRest) {
+    Load("Classique");
+    Entity& panel = tw->CreateEntity("Panel");
+    panel.AddComponent<game::AnimateUi>().animationPlayType = game::AnimationPlayType::ManuallyCalledFromScript;
+    const Vec3 home = scene.camera->GetTransform().LocalPosition();
+    const Quat turn = scene.camera->GetTransform().LocalRotation();
+    Gm().ScreenShake();
+    tw.StepSeconds(0.1);
+    Time::SetTimeScale(0);
+    ASSERT_NE(scene.camera->GetTransform().LocalPosition(), home);
+    panel.SetActive(false);
+    Time::SetTimeScale(1);
+    tw.StepSeconds(0.5);
+    EXPECT_EQ(scene.camera->GetTransform().LocalPosition(), home);
+    EXPECT_EQ(scene.camera->GetTransform().LocalRotation(), turn);
+}
+
 TEST_F(GameManagerTest, ScreenShakeWithoutCameraDoesNothing) {
     scene.withCamera = false;
     Load("Classique");
