@@ -1,6 +1,8 @@
 // Frame cost of a headless World with 10 000 updating entities, alone and with 1 000 routines
 // waiting on scaled time and/or 1 000 running tweens. BM_FrameOverhead runs the loads one after
-// another and reports each as a ratio to the bare frame (counters "routines_x", "tweens_x", "both_x").
+// another and reports each as a ratio to the bare frame (counters "routines_x", "tweens_x", "both_x"),
+// and the bare frame as a ratio to a plain loop calling Update and LateUpdate on the same
+// components ("bare_vs_plain_x"; the engine aims at 2 or less).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -95,13 +97,47 @@ double TimeFrames(int load, int frames) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// The bare world's components, and one pass of a plain loop over them calling Update and
+// LateUpdate as the frame does.
+std::vector<Component*> ComponentsOf(const World& world) {
+    std::vector<Component*> components;
+    for (auto& e : world.Entities())
+        for (auto& c : e->Components()) components.push_back(c.get());
+    return components;
+}
+
+void PlainFrame(const std::vector<Component*>& components) {
+    for (Component* c : components) c->Update();
+    for (Component* c : components) c->LateUpdate();
+}
+
+double TimePlainLoop(int frames) {
+    auto world = MakeWorld(kLoadBare);
+    auto components = ComponentsOf(*world);
+    auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) PlainFrame(components);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BM_PlainLoop(benchmark::State& state) {
+    auto world = MakeWorld(kLoadBare);
+    auto components = ComponentsOf(*world);
+    for (auto _ : state) PlainFrame(components);
+}
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameOverhead(benchmark::State& state) {
     constexpr int kFrames = 300;
     double seconds[4] = {0, 0, 0, 0};
-    for (auto _ : state)
+    double plain = 0;
+    for (auto _ : state) {
         for (int load = kLoadBare; load <= kLoadBoth; ++load) seconds[load] += TimeFrames(load, kFrames);
+        plain += TimePlainLoop(kFrames);
+    }
     double frames = static_cast<double>(state.iterations()) * kFrames;
     state.counters["bare_us"] = 1e6 * seconds[kLoadBare] / frames;
+    state.counters["plain_us"] = 1e6 * plain / frames;
+    state.counters["bare_vs_plain_x"] = seconds[kLoadBare] / plain;
     state.counters["routines_x"] = seconds[kLoadRoutines] / seconds[kLoadBare];
     state.counters["tweens_x"] = seconds[kLoadTweens] / seconds[kLoadBare];
     state.counters["both_x"] = seconds[kLoadBoth] / seconds[kLoadBare];

@@ -57,6 +57,7 @@ double RunBox2D() {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = Slot(i);
+        def.angularDamping = 0.05f;  // a RigidBody's default
         b2Body* body = world.CreateBody(&def);
         b2FixtureDef fixture;
         fixture.shape = &circle;

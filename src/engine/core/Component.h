@@ -2,6 +2,7 @@
 // Behaviour attached to an entity. The hooks run in the order of the frame loop (World.h):
 // Awake when the entity is first active, OnEnable/OnDisable on every change, Start before the
 // first Update, OnDestroy when the component goes (also when it never started).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ namespace engine {
 
 class Collider;
 class World;
+struct ComponentTypeIndex;
 
 class Component : public Object {
 public:
@@ -77,6 +79,9 @@ private:
     bool started_ = false;
     bool destroyQueued_ = false;
     bool destroyed_ = false;
+    bool noUpdates_ = false;  // its entity was destroyed while it woke
+    uint64_t serial_ = 0;  // attach order across the world
+    std::vector<ComponentTypeIndex*> typeIndexes_;  // the World's lookup indexes holding this component
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
 

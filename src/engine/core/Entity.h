@@ -148,7 +148,6 @@ private:
     bool constructing_ = false;  // created by a scene or template build not yet woken
     bool kept_ = false;
     bool destroyQueued_ = false;
-    bool destroyedInWake_ = false;  // marked for destruction during its own Awake or OnEnable
     bool destroyed_ = false;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;

@@ -63,6 +63,7 @@ World::~World() {
     for (auto& e : entities_) e->kept_ = false;
     TearDownScene();
     entities_.clear();
+    typeIndex_.clear();
     modules_.clear();
     g_current = previous_;
 }
@@ -98,7 +99,84 @@ Entity& World::CreateEntity(std::string name, Entity* parent) {
     return ref;
 }
 
+// --- The lookup index
+
+bool World::Found(const Component* c) {
+    if (!c || c->destroyed_ || !c->Enabled()) return false;
+    const Entity& e = c->GetEntity();
+    return !e.destroyed_ && e.ActiveInHierarchy();
+}
+
+namespace {
+bool EntryBefore(const ComponentTypeIndex::Entry& a, const ComponentTypeIndex::Entry& b) {
+    return a.entitySerial != b.entitySerial ? a.entitySerial < b.entitySerial : a.componentSerial < b.componentSerial;
+}
+}  // namespace
+
+const ComponentTypeIndex& World::IndexFor(std::type_index type, bool (*matches)(const Component&)) const {
+    auto [it, made] = typeIndex_.try_emplace(type);
+    ComponentTypeIndex& index = it->second;
+    if (made) {
+        // First lookup of this type: one scan, then the index follows attaches and frees.
+        index.matches = matches;
+        for (auto& e : entities_)
+            for (auto& c : e->components_)
+                if (matches(*c)) {
+                    index.items.push_back({e->serial_, c->serial_, c.get()});
+                    c->typeIndexes_.push_back(&index);
+                }
+    } else if (index.holes > 0) {
+        std::erase_if(index.items, [](const ComponentTypeIndex::Entry& x) { return x.component == nullptr; });
+        index.holes = 0;
+    }
+    return index;
+}
+
+void World::IndexComponent(Component& c) {
+    c.serial_ = nextComponentSerial_++;
+    ComponentTypeIndex::Entry entry{c.GetEntity().serial_, c.serial_, &c};
+    auto& order = updateOrder_.items;
+    if (order.empty() || EntryBefore(order.back(), entry)) {
+        order.push_back(entry);
+    } else {
+        auto at = std::upper_bound(order.begin(), order.end(), entry, EntryBefore);
+        // Added to an older entity during an update pass: the pass goes on where it was.
+        size_t pos = static_cast<size_t>(at - order.begin());
+        if (updating_ && pos <= updateCursor_) ++updateCursor_;
+        if (updating_ && pos < updateEnd_) ++updateEnd_;
+        order.insert(at, entry);
+    }
+    for (auto& [type, index] : typeIndex_) {
+        if (!index.matches(c)) continue;
+        // New entities come last, so this is nearly always an append.
+        if (index.items.empty() || EntryBefore(index.items.back(), entry))
+            index.items.push_back(entry);
+        else
+            index.items.insert(std::upper_bound(index.items.begin(), index.items.end(), entry, EntryBefore), entry);
+        c.typeIndexes_.push_back(&index);
+    }
+}
+
+void World::UnindexComponent(Component& c) {
+    ComponentTypeIndex::Entry key{c.GetEntity().serial_, c.serial_, &c};
+    auto leave = [&](ComponentTypeIndex& index) {
+        auto it = std::lower_bound(index.items.begin(), index.items.end(), key, EntryBefore);
+        if (it != index.items.end() && it->component == &c) {
+            it->component = nullptr;
+            ++index.holes;
+        }
+    };
+    leave(updateOrder_);
+    for (ComponentTypeIndex* index : c.typeIndexes_) leave(*index);
+    c.typeIndexes_.clear();
+}
+
+void World::MarkDestroyedInWake(Entity& e) {
+    for (auto& c : e.components_) c->noUpdates_ = true;
+}
+
 void World::OnComponentAttached(Component& c) {
+    IndexComponent(c);
     Entity& e = c.GetEntity();
     if (e.constructing_ || !e.ActiveInHierarchy() || e.destroyQueued_) return;
     // Added at run time to an active entity: wakes and enables at once.
@@ -133,7 +211,7 @@ void World::ActivateTree(Entity& root) {
         if (!guard || !root.ActiveInHierarchy()) return;
         if (root.destroyQueued_) {
             // Marked for destruction while it woke: none of its components updates again.
-            root.destroyedInWake_ = true;
+            MarkDestroyedInWake(root);
             return;
         }
         Component& c = *root.components_[i];
@@ -141,13 +219,13 @@ void World::ActivateTree(Entity& root) {
         if (!c.awoken_) {
             c.awoken_ = true;
             Guarded("Awake", [&] { c.Awake(); });
-            if (root.destroyQueued_) root.destroyedInWake_ = true;
+            if (root.destroyQueued_) MarkDestroyedInWake(root);
             if (root.destroyQueued_ || !root.ActiveInHierarchy()) return;
         }
         if (c.enabled_) EnableComponent(c);
     }
     if (root.destroyQueued_) {
-        root.destroyedInWake_ = true;
+        MarkDestroyedInWake(root);
         return;
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
@@ -273,6 +351,7 @@ void World::DestroyComponentNow(Component& c) {
     c.StopAllRoutines();
     if (c.awoken_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
+    freeDue_ = true;
 }
 
 void World::DestroyNow(Entity& e) {
@@ -290,6 +369,7 @@ void World::DestroyNow(Entity& e) {
         for (size_t i = 0; i < n->components_.size(); ++i) DestroyComponentNow(*n->components_[i]);
         n->destroyed_ = true;
     }
+    freeDue_ = true;
     DetachFromParent(e);
 }
 
@@ -311,9 +391,19 @@ void World::ProcessDestroys() {
             if (e) DestroyNow(*e);
     }
     // Free what is gone: components first, then entities.
+    if (!freeDue_) return;
+    freeDue_ = false;
     for (auto& e : entities_)
-        std::erase_if(e->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        std::erase_if(e->components_, [this](const std::unique_ptr<Component>& c) {
+            if (!c->destroyed_) return false;
+            UnindexComponent(*c);
+            return true;
+        });
     std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed_; });
+    if (updateOrder_.holes > 0) {
+        std::erase_if(updateOrder_.items, [](const ComponentTypeIndex::Entry& x) { return x.component == nullptr; });
+        updateOrder_.holes = 0;
+    }
 }
 
 // --- Lookups
@@ -477,20 +567,19 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-    size_t count = entities_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entity* e = entities_[i].get();
-        if (e->destroyed_ || e->constructing_ || e->destroyedInWake_ || !e->ActiveInHierarchy()) continue;
-        for (size_t k = 0; k < e->components_.size(); ++k) {
-            Component* c = e->components_[k].get();
-            if (!c->started_ || !c->enabledActive_ || c->destroyed_) continue;
-            if (late)
-                Guarded("LateUpdate", [&] { c->LateUpdate(); });
-            else
-                Guarded("Update", [&] { c->Update(); });
-            if (!e->ActiveInHierarchy()) break;
-        }
+    // A component is enabled-and-active only while its entity is active in the hierarchy, so
+    // its own flags say whether it updates. Entities made during the pass come after the end.
+    updateEnd_ = updateOrder_.items.size();
+    updating_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
+        Component* c = updateOrder_.items[updateCursor_].component;
+        if (!c || !c->started_ || !c->enabledActive_ || c->destroyed_ || c->noUpdates_) continue;
+        if (late)
+            Guarded("LateUpdate", [&] { c->LateUpdate(); });
+        else
+            Guarded("Update", [&] { c->Update(); });
     }
+    updating_ = false;
 }
 
 void World::Frame(float realDelta) {

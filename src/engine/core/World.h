@@ -21,6 +21,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -95,6 +98,19 @@ public:
     virtual int Order() const { return 0; }
 };
 
+// One lookup type's components in lookup order (entity creation order, then component order);
+// a freed component leaves a hole until the next compaction.
+struct ComponentTypeIndex {
+    struct Entry {
+        uint64_t entitySerial;
+        uint64_t componentSerial;
+        Component* component;
+    };
+    bool (*matches)(const Component&);
+    std::vector<Entry> items;
+    size_t holes = 0;
+};
+
 // Modules register a factory once; each World makes one of each.
 using ModuleFactory = std::function<std::unique_ptr<Module>(World&)>;
 void RegisterModule(ModuleFactory factory);
@@ -129,23 +145,18 @@ public:
     size_t EntityCount() const { return entities_.size(); }
 
     // --- Lookups: active entities, enabled components, kept entities included.
+    // Components are indexed by the types looked up, so a lookup costs the number of matches.
     template <class T>
     T* FindObjectOfType() const {
-        for (auto& e : entities_) {
-            if (e->destroyed_ || !e->ActiveInHierarchy()) continue;
-            for (auto& c : e->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->Enabled() && !c->destroyed_) return t;
-        }
+        for (const ComponentTypeIndex::Entry& ic : IndexFor<T>().items)
+            if (Found(ic.component)) return CastTo<T>(ic.component);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& e : entities_) {
-            if (e->destroyed_ || !e->ActiveInHierarchy()) continue;
-            for (auto& c : e->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->Enabled() && !c->destroyed_) out.push_back(t);
-        }
+        for (const ComponentTypeIndex::Entry& ic : IndexFor<T>().items)
+            if (Found(ic.component)) out.push_back(CastTo<T>(ic.component));
         return out;
     }
     // Active entity by name.
@@ -204,6 +215,27 @@ public:
     void DetachFromParent(Entity& e);
 
 private:
+    template <class T>
+    static bool IsOfType(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class T>
+    static T* CastTo(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    const ComponentTypeIndex& IndexFor() const {
+        return IndexFor(std::type_index(typeid(T)), &IsOfType<T>);
+    }
+    const ComponentTypeIndex& IndexFor(std::type_index type, bool (*matches)(const Component&)) const;
+    static bool Found(const Component* c);
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
+    void MarkDestroyedInWake(Entity& e);
+
     struct DelayedCall {
         Ref<Component> owner;
         std::string name;
@@ -233,6 +265,14 @@ private:
     Options options_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<Entity>> entities_;
+    mutable std::unordered_map<std::type_index, ComponentTypeIndex> typeIndex_;  // node-stable
+    // Every component in update order (as the lookups order them); the pass walks it by index.
+    ComponentTypeIndex updateOrder_{nullptr, {}, 0};
+    size_t updateCursor_ = 0;
+    size_t updateEnd_ = 0;
+    bool updating_ = false;
+    uint64_t nextComponentSerial_ = 0;
+    bool freeDue_ = false;  // destroyed entities or components wait to be freed
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Entity>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

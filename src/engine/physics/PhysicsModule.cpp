@@ -122,12 +122,11 @@ PhysicsModule::BodyRec* PhysicsModule::MakeBody(Entity& entity, RigidBody* rb) {
 
 void PhysicsModule::DestroyBody(BodyRec* rec) {
     // Its colliders wait for another body (picked at the next step).
-    for (auto& c : colliders_)
-        if (c->owner == rec) {
-            if (Collider* col = c->collider.Get()) col->nativeFixture = nullptr;
-            c->fixture = nullptr;
-            c->owner = nullptr;
-        }
+    for (ColliderRec* c : rec->attached) {
+        if (Collider* col = c->collider.Get()) col->nativeFixture = nullptr;
+        c->fixture = nullptr;
+        c->owner = nullptr;
+    }
     world_->DestroyBody(rec->body);
     if (RigidBody* rb = rec->rb.Get()) rb->nativeBody = nullptr;
     if (rec->implicit) {
@@ -205,9 +204,10 @@ void PhysicsModule::ApplyBodyFields(BodyRec& rec, bool force) {
         massChanged = true;
     }
     if (rb->mass != rec.mass) massChanged = true;
-    b.SetGravityScale(rb->gravityScale);
-    b.SetLinearDamping(rb->linearDamping);
-    b.SetAngularDamping(rb->angularDamping);
+    if (force || rb->gravityScale != rec.gravityScale) b.SetGravityScale(rec.gravityScale = rb->gravityScale);
+    if (force || rb->linearDamping != rec.linearDamping) b.SetLinearDamping(rec.linearDamping = rb->linearDamping);
+    if (force || rb->angularDamping != rec.angularDamping)
+        b.SetAngularDamping(rec.angularDamping = rb->angularDamping);
     if (massChanged) ApplyMass(rec);
 }
 
@@ -271,7 +271,7 @@ void PhysicsModule::Attach(ColliderRec* rec) {
     if (!c || rec->fixture) return;
     rec->owner = ResolveBody(*c);
     BuildFixture(*rec);
-    ++rec->owner->fixtures;
+    rec->owner->attached.push_back(rec);
     ApplyMass(*rec->owner);
 }
 
@@ -279,10 +279,11 @@ void PhysicsModule::Detach(ColliderRec* rec) {
     if (!rec->fixture) return;
     BodyRec* owner = rec->owner;
     owner->body->DestroyFixture(rec->fixture);
+    std::erase(owner->attached, rec);
     if (Collider* c = rec->collider.Get()) c->nativeFixture = nullptr;
     rec->fixture = nullptr;
     rec->owner = nullptr;
-    if (--owner->fixtures <= 0 && owner->implicit)
+    if (owner->attached.empty() && owner->implicit)
         DestroyBody(owner);
     else
         ApplyMass(*owner);
@@ -376,6 +377,8 @@ void PhysicsModule::SyncBeforeStep() {
             b->lastPos = {p.x, p.y};
             b->lastRot = q;
         }
+        b->stepStart = b->body->GetPosition();
+        b->stepStartAngle = b->body->GetAngle();
     }
     for (auto& rec : colliders_) {
         if (!rec->fixture) continue;
@@ -399,10 +402,6 @@ void PhysicsModule::SyncBeforeStep() {
         ApplyMass(*rec->owner);
     }
     refilter_ = false;
-    for (auto& b : bodies_) {
-        b->stepStart = b->body->GetPosition();
-        b->stepStartAngle = b->body->GetAngle();
-    }
 }
 
 void PhysicsModule::WriteBack() {

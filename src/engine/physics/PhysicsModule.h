@@ -49,7 +49,6 @@ private:
         const void* key = nullptr;  // its entry in staticBodies_ or bodyOf_
         b2Body* body = nullptr;
         size_t index = 0;
-        int fixtures = 0;
         Vec2 lastPos{0, 0};
         Quat lastRot{1, 0, 0, 0};
         b2Vec2 stepStart{0, 0};
@@ -57,7 +56,11 @@ private:
         // The fields last given to Box2D.
         BodyType type = BodyType::Static;
         float mass = 0;
+        float gravityScale = 1;
+        float linearDamping = 0;
+        float angularDamping = 0;
         bool freezeRotation = false;
+        std::vector<ColliderRec*> attached;  // the colliders whose fixtures are on this body
     };
     struct ColliderRec {
         Ref<Collider> collider;

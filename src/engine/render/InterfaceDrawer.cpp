@@ -56,13 +56,10 @@ void InterfaceDrawer::Collect(const World& world) {
     viewports_.clear();
     drawn_ = 0;
     ++frame_;
-    for (const auto& e : world.Entities()) {
-        if (!e->ActiveInHierarchy()) continue;
-        if (auto* c = e->GetComponent<Canvas>(); c && c->Enabled() && !HasCanvasAbove(*e))
-            canvases_.push_back(c);
-        for (ScrollRect* s : e->GetComponents<ScrollRect>())
-            if (s->Enabled() && s->viewport) viewports_.push_back(&s->viewport->GetEntity());
-    }
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->GetEntity().GetComponent<Canvas>() == c && !HasCanvasAbove(c->GetEntity())) canvases_.push_back(c);
+    for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>())
+        if (s->viewport) viewports_.push_back(&s->viewport->GetEntity());
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (auto it = layouts_.begin(); it != layouts_.end();) {
