@@ -361,6 +361,27 @@ TEST(Content, ScreenshotsAreDrawn) {
 
 namespace {
 
+// Pixels of a PNG between rows y0 and y1 (from the top) that are strongly red.
+int RedPixels(const std::string& path, int y0, int y1) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    int count = 0;
+    SDL_LockSurface(s);
+    for (int y = std::max(0, y0); y < std::min(s->h, y1); ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* p = row + 4 * x;
+            if (p[0] > 200 && p[1] < 120 && p[2] < 120) ++count;
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return count;
+}
+
 // The entries of a scene's skin grid, with the grid's own path taken out of their references.
 engine::Json SkinGridEntries(const std::string& scene, const std::string& gridPath) {
     engine::Json node;
@@ -382,6 +403,44 @@ engine::Json SkinGridEntries(const std::string& scene, const std::string& gridPa
 }
 
 }  // namespace
+
+// The main menu's shop opened by its button, a blade bought with the coins in the store, equipped
+// in the inventory and shown on the swipe line of a level (red and orange instead of white and blue).
+TEST(Content, ScriptedShopInventoryAndLevel) {
+    const std::string shop = "PersistentContainer/Shop/ShopCanvas/ShopPanel/Window/";
+    const std::string buy = "0.5 click Canvas/Boutique\n1.0 click " + shop +
+                            "Scroll/Viewport/ItemContainer/ShopRow/Buy\n1.5 click " + shop + "Close\n";
+    // The second inventory row (Red Blade, after the Classic Blade owned from the start).
+    const std::string equip =
+        "2.0 click Canvas/Inventaire\n2.5 down 0.692 0.403\n2.55 up\n"
+        "3.0 click PersistentContainer/Inventory/InventoryCanvas/InventoryPanel/Window/Close\n";
+    std::ostringstream play;
+    play << "3.5 click Canvas/Modes/Campagne\n5.0 click Canvas/Chapter1Button\n"
+            "5.5 click Canvas/Chapter1Levels/Levels/Level1-1Button\n7.0 click HUD/GoalPanel/Window/Jouer\n";
+    for (int k = 0; k < 25; ++k)
+        play << 7.6 + k / 60.0 << (k ? " move " : " down ") << 0.2 + 0.6 * k / 40 << " 0.6\n";
+
+    int red[2] = {0, 0};
+    for (const bool equipped : {true, false}) {
+        DataDir data;
+        data.WritePrefs({{"Coin", 150}});
+        { std::ofstream(data.File("input.txt")) << buy << (equipped ? equip : "") << play.str(); }
+        const std::string shot = data.File("level.png");
+        const ExeRun run =
+            Fruitslice("--headless --seconds 8.05 --seed 3 --fail-on-error --data-dir " + Quote(data.str()) +
+                       " --input " + Quote(data.File("input.txt")) + " --screenshot " + Quote(shot));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto prefs = data.Prefs();
+        EXPECT_EQ(IntOr0(prefs, "Coin"), 50) << prefs.dump();
+        EXPECT_EQ(prefs.value("BoughtItems", ""), "[\"Red Blade\"]") << prefs.dump();
+        EXPECT_EQ(prefs.value("EquipItems", "").find("\"Red Blade\"") != std::string::npos, equipped)
+            << prefs.dump();
+        // The sky band the swipe crosses: no red there but the blade's line.
+        red[equipped ? 0 : 1] = RedPixels(shot, 200, 600);
+    }
+    EXPECT_GT(red[0], 20) << red[0];
+    EXPECT_EQ(red[1], 0) << red[1];
+}
 
 // The skin numbers are the entries' places in the grid, so every copy lists the same entries in
 // the same order; the registry needs a free line and a free bomb, and every entry active.

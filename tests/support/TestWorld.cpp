@@ -69,9 +69,13 @@ bool TestWorld::Logged(const std::string& text) const {
 }
 
 bool TestWorld::LoggedContaining(const std::string& part, engine::LogLevel level) const {
-    return std::any_of(logs_.begin(), logs_.end(), [&](const engine::LogLine& l) {
+    return CountLogged(part, level) > 0;
+}
+
+int TestWorld::CountLogged(const std::string& part, engine::LogLevel level) const {
+    return static_cast<int>(std::count_if(logs_.begin(), logs_.end(), [&](const engine::LogLine& l) {
         return l.level == level && l.text.find(part) != std::string::npos;
-    });
+    }));
 }
 
 int TestWorld::ErrorCount() const {

@@ -27,6 +27,7 @@ public:
     const std::vector<engine::LogLine>& Logs() const { return logs_; }
     bool Logged(const std::string& text) const;
     bool LoggedContaining(const std::string& part, engine::LogLevel level) const;
+    int CountLogged(const std::string& part, engine::LogLevel level) const;
     int ErrorCount() const;
     void ClearLogs() { logs_.clear(); }
 

@@ -665,10 +665,13 @@ Canvas Pack(const std::string& kind, bool large) {
         c.Fill(Ellipse(x, y + 6, 34, 14), Darken(col, 0.5f));
         c.Fill(Ellipse(x, y, 34, 14), paint::Linear({0, y - 14}, {0, y + 14}, Lighten(col, 0.4f), col));
     }
-    c.Text(kind == "coin"     ? "C"
-           : kind == "points" ? "P"
-                              : "XP",
-           64, 40, 40, Rgb(0xFFFFFF), Darken(col, 0.5f), 3);
+    // The balance the pack credits, with the icon its label shows.
+    for (const Icon& icon : Icons())
+        if (icon.name == kind) {
+            Canvas badge(icon.size, icon.size);
+            icon.draw(badge);
+            c.Draw(badge.Downscaled(2), 32, 6);
+        }
     return c;
 }
 

@@ -1,8 +1,12 @@
 #include "engine/core/App.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -32,6 +36,41 @@ bool ParseNumber(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0';
 }
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whole numbers above this are not exact in a double.
+constexpr double MaxWholeNumber = 9007199254740992.0;  // 2^53
+constexpr double MaxRunSeconds = 365.0 * 24 * 3600;
+
+// SIGINT and SIGTERM end the run as a quit does: after the current frame, flushing the store.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// For the length of a run; the handlers before it come back afterwards.
+class StopSignals {
+  public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction oldInt_ {}, oldTerm_ {};
+};
 }  // namespace
 
 void SetContentHooks(ContentHooks hooks) { g_hooks = hooks; }
@@ -54,7 +93,9 @@ std::string CommandLineHelp() {
            "  --headless           no window and no audio device; fixed frame time\n"
            "  --fps N              frames per second of a headless run (default 60)\n"
            "  --scene NAME|INDEX   after the first frame, load this scene instead\n"
-           "  --seconds S          stop after S seconds of real time (flushes the store)\n"
+           "  --seconds S          stop after S seconds (flushes the store): of game time in a\n"
+           "                       headless run (frames / fps, however fast the machine is),\n"
+           "                       of real time in a window\n"
            "  --frames N           stop after N frames (flushes the store)\n"
            "  --seed N             seed the random generator\n"
            "  --data-dir DIR       where the store file lives\n"
@@ -100,31 +141,48 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             o.fps = static_cast<int>(num);
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, num) || num < 0) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
+            // A limit the run can reach: not NaN, not infinite, at most a year.
+            if (!ParseNumber(v, num) || !(num >= 0 && num <= MaxRunSeconds)) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<long long>(MaxRunSeconds)) + ", not '" + v + "'";
                 return false;
             }
             o.seconds = num;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, num) || num < 0 || num != static_cast<long long>(num)) {
+            if (!ParseNumber(v, num) || !(num >= 0 && num <= MaxWholeNumber) || num != std::floor(num)) {
                 error = "--frames needs a whole number, not '" + v + "'";
                 return false;
             }
             o.frames = static_cast<long long>(num);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, num) || num < 0 || num != static_cast<double>(static_cast<unsigned long long>(num))) {
+            if (!ParseNumber(v, num) || !(num >= 0 && num <= MaxWholeNumber) || num != std::floor(num)) {
                 error = "--seed needs a whole number, not '" + v + "'";
                 return false;
             }
             o.seed = static_cast<unsigned long long>(num);
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+            // A build index is written in digits; "1.5" or "1e0" name no scene.
+            if (ParseNumber(o.scene, num) && !AllDigits(o.scene)) {
+                error = "--scene needs a scene name or a whole build index, not '" + o.scene + "'";
+                return false;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            // An empty folder name would silently fall back to the player's own save.
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder name, not an empty one";
+                return false;
+            }
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
+            std::error_code ec;
+            if (o.inputFile.empty() || std::filesystem::is_directory(o.inputFile, ec)) {
+                error = "--input needs a file, not '" + o.inputFile + "'";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--content") {
@@ -159,6 +217,8 @@ int RunApp(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
     if (options.seed) Random::Seed(*options.seed);
     Store::Instance().Open(options.dataDir);
+    // Before the window or audio start, whose library would otherwise take these signals.
+    StopSignals stopSignals;
 
     World world(options);
     if (world.QuitRequested()) return 2;  // a module refused the options (bad input file...)
@@ -185,15 +245,15 @@ int RunApp(int argc, char** argv) {
     long long frames = 0;
     double real = 0;
     bool sceneOverridden = options.scene.empty();
-    while (!world.QuitRequested()) {
+    while (!world.QuitRequested() && !g_stopSignal) {
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && real >= *options.seconds - 1e-9) break;
         float dt = clock->NextFrame();
         if (!sceneOverridden && frames == 0) {
             // The first frame runs as usual; whatever it asks to load is replaced.
             sceneOverridden = true;
-            double num = 0;
-            int index = ParseNumber(options.scene, num) ? static_cast<int>(num) : world.SceneIndexOf(options.scene);
+            const std::string& scene = options.scene;
+            int index = !AllDigits(scene) ? world.SceneIndexOf(scene) : scene.size() <= 9 ? std::stoi(scene) : -1;
             if (index < 0 || index >= static_cast<int>(world.BuildList().size())) {
                 Log::Error("--scene: no scene '" + options.scene + "' in the build list");
                 return 2;
@@ -203,7 +263,10 @@ int RunApp(int argc, char** argv) {
         world.Frame(dt);
         ++frames;
         real += dt;
+        // Progress reaches the disk within a second, not only at quit.
+        Store::Instance().FlushIfDue(real);
     }
+    if (g_stopSignal) Log::Info("Stopped by signal " + std::to_string(g_stopSignal) + "; saving and quitting");
     world.NotifyAppFinished();
     Store::Instance().Save();
     if (options.failOnError && Log::ErrorCount() > 0) return 1;

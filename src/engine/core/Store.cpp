@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -34,9 +38,88 @@ std::string Store::FilePath() const { return dataDir_ + "/prefs.json"; }
 void Store::Open(const std::string& dataDir) {
     dataDir_ = dataDir;
     values_.clear();
+    keptTexts_.clear();
     dirty_ = false;
+    failing_ = false;
+    lastLoopFlush_.reset();
     Load();
 }
+
+namespace {
+
+std::string NowStamp() {
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count());
+}
+
+// `base`-<timestamp>, with a count added when a file of that name already exists.
+std::string AsideName(const std::string& base) {
+    std::string name = base + "-" + NowStamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + NowStamp() + "-" + std::to_string(n);
+    return name;
+}
+
+// Temporary file, fsync, rename: the file is either the old one or the new one, never half.
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        size_t off = 0;
+        while (ok && off < text.size()) {
+            ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+            if (n <= 0)
+                ok = false;
+            else
+                off += static_cast<size_t>(n);
+        }
+        ok = ok && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+    }
+    std::error_code ec;
+    if (ok) {
+        fs::rename(tmp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(tmp, ec);
+    return ok;
+}
+
+// Deeper values than this are refused by the game's own readers anyway; kept as they are.
+constexpr int MaxStoredDepth = 1 << 20;
+
+// A short quote of a value for the log.
+std::string Quote(std::string_view json) {
+    constexpr size_t Shown = 60;
+    return json.size() <= Shown ? std::string(json) : std::string(json.substr(0, Shown)) + "...";
+}
+
+// An integer of the file that fits in 32 bits, or a float of the file that a float holds.
+std::optional<Store::Value> ReadNumber(std::string_view token) {
+    const char* first = token.data();
+    const char* last = token.data() + token.size();
+    if (token.find_first_of(".eE") == std::string_view::npos) {
+        int32_t i = 0;
+        auto [p, ec] = std::from_chars(first, last, i);
+        if (ec == std::errc() && p == last) return Store::Value(i);
+        return std::nullopt;
+    }
+    float f = 0;
+    auto [p, ec] = std::from_chars(first, last, f);
+    if (ec == std::errc() && p == last && std::isfinite(f)) return Store::Value(f);
+    return std::nullopt;
+}
+
+// A JSON text value decoded, or nothing when it is not one (a bad escape, bytes not UTF-8).
+std::optional<std::string> ReadText(std::string_view token) {
+    nlohmann::json j = nlohmann::json::parse(token, nullptr, false);
+    if (j.is_discarded() || !j.is_string()) return std::nullopt;
+    return j.get<std::string>();
+}
+
+}  // namespace
 
 void Store::Load() {
     std::error_code ec;
@@ -44,29 +127,80 @@ void Store::Load() {
     std::ifstream in(FilePath(), std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
-    bool ok = !doc.is_discarded() && doc.is_object();
-    if (ok) {
-        for (auto& [k, v] : doc.items()) {
-            if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
-                values_[k] = static_cast<int32_t>(v.get<int64_t>());
-            else if (v.is_number())
-                values_[k] = v.get<float>();
-            else if (v.is_string())
-                values_[k] = v.get<std::string>();
-            else
-                ok = false;
-        }
+    const std::string text = buf.str();
+    std::string damage;
+    if (ReadMembers(text, damage)) {
+        if (damage.empty()) return;
+        // Damage inside the object costs only what is damaged; the file as it was is kept.
+        std::string aside = AsideName(FilePath() + ".damaged");
+        bool copied = WriteFileAtomically(aside, text);
+        Log::Error("The saved data in " + FilePath() + " is partly damaged (" + damage + "); " +
+                   (copied ? "a copy was set aside as " + aside : "no copy could be set aside") +
+                   " and the rest is kept");
+        return;
     }
-    if (ok) return;
     values_.clear();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    std::string aside = FilePath() + ".damaged-" + std::to_string(stamp);
+    std::string aside = AsideName(FilePath() + ".damaged");
     fs::rename(FilePath(), aside, ec);
-    Log::Error("The saved data in " + FilePath() + " is damaged; it was set aside as " + aside +
+    Log::Error("The saved data in " + FilePath() + " is damaged (" + damage + "); it was set aside as " + aside +
                " and the game starts from defaults");
+}
+
+// Reads the members of the file's object. False when the file is not a JSON object at all;
+// otherwise `damage` says what was dropped, if anything.
+bool Store::ReadMembers(const std::string& text, std::string& damage) {
+    auto note = [&](const std::string& what) { damage += (damage.empty() ? "" : "; ") + what; };
+    size_t p = SkipJsonBlanks(text, 0);
+    if (p >= text.size() || text[p] != '{') {
+        note(p >= text.size() ? "the file is empty" : "the file is not a JSON object");
+        return false;
+    }
+    JsonScan whole = ScanJsonValue(text, p, MaxStoredDepth);
+    if (!whole.ok) {
+        note(whole.error + " at byte " + std::to_string(whole.end));
+        return false;
+    }
+    p = SkipJsonBlanks(text, p + 1);
+    while (p < text.size() && text[p] != '}') {
+        if (text[p] == ',') p = SkipJsonBlanks(text, p + 1);
+        JsonScan name = ScanJsonValue(text, p, 0);
+        const std::string_view nameToken = std::string_view(text).substr(p, name.end - p);
+        p = SkipJsonBlanks(text, name.end);
+        p = SkipJsonBlanks(text, p + 1);  // the colon, checked by the whole scan
+        JsonScan value = ScanJsonValue(text, p, MaxStoredDepth);
+        const std::string_view token = std::string_view(text).substr(p, value.end - p);
+        p = SkipJsonBlanks(text, value.end);
+
+        std::optional<std::string> key = name.badUtf8 ? std::nullopt : ReadText(nameToken);
+        if (!key) {
+            note("a key that is not UTF-8 text was dropped");
+            continue;
+        }
+        if (token[0] == '"') {
+            std::optional<std::string> v = value.badUtf8 ? std::nullopt : ReadText(token);
+            if (v)
+                values_[*key] = std::move(*v);
+            else
+                note("the text of \"" + *key + "\" is not UTF-8 text and was dropped");
+            continue;
+        }
+        if (token[0] == '-' || (token[0] >= '0' && token[0] <= '9')) {
+            if (std::optional<Value> v = ReadNumber(token)) {
+                values_[*key] = std::move(*v);
+                continue;
+            }
+        }
+        if (value.badUtf8) {
+            note("the value of \"" + *key + "\" holds bytes that are not UTF-8 and was dropped");
+            continue;
+        }
+        values_[*key] = Unheld{std::string(token)};
+        Log::Warning("The saved value \"" + *key + "\" (" + Quote(token) +
+                     ") is not an integer, float or text of the store; the game reads it as absent and "
+                     "keeps it as it is");
+    }
+    if (SkipJsonBlanks(text, whole.end) < text.size()) note("stray bytes after the closing brace were dropped");
+    return true;
 }
 
 int32_t Store::GetInt(std::string_view key, int32_t def) const {
@@ -112,7 +246,10 @@ void Store::SetString(std::string_view key, std::string_view v) {
     dirty_ = true;
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && !std::holds_alternative<Unheld>(it->second);
+}
 
 void Store::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -144,36 +281,59 @@ void Store::Save() {
             text += n == "null" ? "0.0" : n;
         } else if (auto* i = std::get_if<int32_t>(&v)) {
             text += std::to_string(*i);
+        } else if (auto* u = std::get_if<Unheld>(&v)) {
+            text += u->json;
         } else {
             text += nlohmann::json(std::get<std::string>(v)).dump(-1, ' ', false,
                                                                     nlohmann::json::error_handler_t::replace);
         }
     }
     text += "}";
-    std::string tmp = FilePath() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        size_t off = 0;
-        while (ok && off < text.size()) {
-            ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-            if (n <= 0) ok = false;
-            else off += static_cast<size_t>(n);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    if (ok) {
-        fs::rename(tmp, FilePath(), ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        Log::Error("The saved data couldn't be written to " + FilePath() + "; it stays in memory");
+    // The texts kept before a rewrite reach the disk before the file that replaces them.
+    if (!WriteKeptTexts() || !WriteFileAtomically(FilePath(), text)) {
+        if (!failing_)
+            Log::Error("The saved data couldn't be written to " + FilePath() + "; it stays in memory");
+        failing_ = true;
         return;
     }
+    failing_ = false;
     dirty_ = false;
     ++writes_;
+}
+
+void Store::FlushIfDue(double now) {
+    if (!dirty_) return;
+    if (lastLoopFlush_ && now - *lastLoopFlush_ < FlushInterval) return;
+    lastLoopFlush_ = now;
+    Save();
+}
+
+bool Store::KeepBeforeRewrite(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return false;
+    const std::string& text = std::get<std::string>(it->second);
+    auto kept = keptTexts_.find(key);
+    if (kept != keptTexts_.end() && kept->second == text) return false;
+    keptTexts_[std::string(key)] = text;
+    return true;
+}
+
+bool Store::WriteKeptTexts() {
+    for (auto it = keptTexts_.begin(); it != keptTexts_.end();) {
+        auto now = values_.find(it->first);
+        if (now != values_.end() && now->second == Value(it->second)) {
+            ++it;  // not replaced yet: the file still holds it
+            continue;
+        }
+        std::string safeKey;
+        for (char c : it->first) safeKey += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        std::string side = AsideName(FilePath() + "." + safeKey + ".damaged");
+        if (!WriteFileAtomically(side, it->second)) return false;
+        Log::Warning("The saved value \"" + it->first + "\" as it was before the game replaced it is kept in " +
+                     side);
+        it = keptTexts_.erase(it);
+    }
+    return true;
 }
 
 }  // namespace engine

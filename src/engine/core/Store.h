@@ -1,11 +1,18 @@
 #pragma once
 // The persistent key-value store: integers, floats and texts by case-sensitive key.
-// Writes stay in memory until Save() (the flush) or an orderly quit. Save() writes the whole
-// store atomically (temporary file, fsync, rename) and does nothing when nothing changed.
-// The file is DATA_DIR/prefs.json, one JSON object. A damaged file is set aside as
-// prefs.json.damaged-<timestamp>, logged, and the store starts empty.
+// Writes stay in memory until Save() (the flush), the game loop's flush at the end of a frame
+// (FlushIfDue) or an orderly quit. Save() writes the whole store atomically (temporary file,
+// fsync, rename) and does nothing when nothing changed.
+//
+// The file is DATA_DIR/prefs.json, one JSON object. Only a file that is not a JSON object is set
+// aside whole (prefs.json.damaged-<timestamp>, logged) so the store starts empty. Inside the
+// object a value the store does not hold (true, null, a list, an object, a number beyond 32 bits)
+// reads as absent, is logged once and is written back exactly as it stood. A text that is not
+// UTF-8, or bytes after the closing brace, cost only that text or those bytes: the whole file is
+// copied aside first and the rest is kept.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,7 +21,12 @@ namespace engine {
 
 class Store {
 public:
-    using Value = std::variant<int32_t, float, std::string>;
+    // A value of the file that the store does not hold, kept as its JSON text.
+    struct Unheld {
+        std::string json;
+        bool operator==(const Unheld&) const = default;
+    };
+    using Value = std::variant<int32_t, float, std::string, Unheld>;
 
     // The store of the run; Open() points it at a data folder (reading the file there).
     static Store& Instance();
@@ -30,12 +42,23 @@ public:
     void SetInt(std::string_view key, int32_t v);
     void SetFloat(std::string_view key, float v);
     void SetString(std::string_view key, std::string_view v);
+    // False also for a value the store does not hold.
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
     // Flushes to the file when something changed; a failure is logged and retried next time.
     void Save();
+    // At the end of a frame: flushes a changed store unless the last of these flushes was less
+    // than FlushInterval ago, so a change reaches the disk within a second, and a busy frame
+    // loop writes at most a couple of files a second. `now` is the loop's clock in seconds.
+    void FlushIfDue(double now);
+    static constexpr double FlushInterval = 0.5;
+
+    // Keeps the present text of `key` before the game first replaces it: the next flush that
+    // finds the key changed or removed first writes that text to prefs.json.<key>.damaged-<time>
+    // beside the store. True the first time for this key and text (so the caller logs once).
+    bool KeepBeforeRewrite(std::string_view key);
     bool Dirty() const { return dirty_; }
     // Number of files written (for tests of the no-change flush).
     int WriteCount() const { return writes_; }
@@ -43,11 +66,16 @@ public:
 
 private:
     void Load();
+    bool ReadMembers(const std::string& text, std::string& damage);
+    bool WriteKeptTexts();
 
     std::string dataDir_;
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> keptTexts_;  // key -> text kept before rewrite
     bool dirty_ = false;
+    bool failing_ = false;  // the last flush failed (logged once until one succeeds)
     int writes_ = 0;
+    std::optional<double> lastLoopFlush_;
 };
 
 }  // namespace engine

@@ -40,7 +40,9 @@ constexpr double TimeSlack = 1e-6;
 std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text,
                                                            const std::string& fileName, std::string& error) {
     std::vector<ScriptedInput> out;
-    std::istringstream in(text);
+    // Editors may start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(ByteOrderMark) ? text.substr(ByteOrderMark.size()) : text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {

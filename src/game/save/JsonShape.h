@@ -1,6 +1,7 @@
 #pragma once
 // Shape checks shared by the saved records: each reader answers false when the JSON value is not
-// of the kind the record holds, so that a damaged text can be refused as a whole.
+// of the kind the record holds; lists are read entry by entry, so a damaged entry is skipped and
+// its good neighbours are kept.
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -42,19 +43,48 @@ inline bool ReadString(const Json& j, std::string& out) {
     return true;
 }
 
-// A null list reads as the empty list.
+// What one read of a stored text skipped: each entry that is not of its shape, named by its
+// place in the text and quoted.
+class Skipped {
+  public:
+    void Note(const std::string& place, const Json& entry) {
+        constexpr size_t Shown = 80;
+        std::string text = entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (text.size() > Shown) text = text.substr(0, Shown) + "...";
+        entries_.push_back(place + " " + text);
+    }
+    bool Empty() const { return entries_.empty(); }
+    const std::vector<std::string>& Entries() const { return entries_; }
+
+  private:
+    std::vector<std::string> entries_;
+};
+
+// A list read entry by entry, so that one damaged entry costs only itself: an entry that `read`
+// refuses is skipped and noted. A null list reads as the empty list; false when `j` is no list.
+// `read` is called as read(entry, value, skipped, place).
 template <class T, class ReadElement>
-bool ReadList(const Json& j, std::vector<T>& out, ReadElement read) {
+bool ReadList(const Json& j, std::vector<T>& out, ReadElement read, Skipped& skipped,
+              const std::string& place) {
     out.clear();
     if (j.is_null()) return true;
     if (!j.is_array()) return false;
     out.reserve(j.size());
-    for (const Json& e : j) {
+    for (size_t i = 0; i < j.size(); ++i) {
+        const std::string at = place + "[" + std::to_string(i) + "]";
         T v{};
-        if (!read(e, v)) return false;
-        out.push_back(std::move(v));
+        if (read(j[i], v, skipped, at))
+            out.push_back(std::move(v));
+        else
+            skipped.Note(at, j[i]);
     }
     return true;
+}
+
+// A reader of one value, for ReadList, that has no entries of its own to skip.
+template <class Read>
+auto Whole(Read read) {
+    return [read](const Json& e, auto& v, Skipped&, const std::string&) { return read(e, v); };
 }
 
 // The member `name` of `obj` when present; absent members keep the record's default.

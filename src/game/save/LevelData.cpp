@@ -14,11 +14,13 @@ nlohmann::ordered_json ToJson(const LevelData& level) {
     return j;
 }
 
-bool FromJson(const nlohmann::ordered_json& j, LevelData& out) {
+bool FromJson(const nlohmann::ordered_json& j, LevelData& out, Skipped& skipped, const std::string& place) {
     if (!j.is_object()) return false;
     out = LevelData{};
     return ReadMember(j, "levelNumber", [&](const Json& m) { return ReadInt(m, out.levelNumber); }) &&
-           ReadMember(j, "starData", [&](const Json& m) { return ReadList(m, out.starData, ReadString); });
+           ReadMember(j, "starData", [&](const Json& m) {
+               return ReadList(m, out.starData, Whole(ReadString), skipped, place + ".starData");
+           });
 }
 
 }  // namespace game

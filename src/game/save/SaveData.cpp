@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 #include "engine/core/Store.h"
 #include "game/save/JsonShape.h"
@@ -23,38 +24,65 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+// Deeper than any record of the player's; a deeper text is refused before it is parsed.
+constexpr int MaxRecordDepth = 16;
+
 // Reads the text of `key` into `out` with `read`. An empty text (or an absent key) and the
-// literal null give the empty value. A text that is not JSON of the expected shape is logged
-// and read as the empty value; it stays in the store until the key is next written.
+// literal null give the empty value. Damage costs as little as it can: an entry that is not of
+// its shape is skipped (a warning names it), a text that is not JSON of the shape at all reads as
+// the empty value (an error). Either way the text as it stands is kept beside the store before
+// the game first replaces it, and the damage is logged once.
 template <class T, class Read>
 void LoadStored(std::string_view key, const char* shape, T& out, Read read) {
     out = T{};
     std::string text = S().GetString(key, "");
     if (text.empty()) return;
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_discarded()) {
-        if (j.is_null()) return;
-        if (read(j, out)) return;
+    Skipped skipped;
+    bool whole = true;
+    engine::JsonScan scan = engine::ScanJsonValue(text, 0, MaxRecordDepth);
+    if (scan.ok) {
+        Json j = Json::parse(text, nullptr, false);
+        if (!j.is_discarded()) {
+            if (j.is_null()) return;
+            whole = !read(j, out, skipped);
+            if (!whole && skipped.Empty()) return;
+        }
     }
-    out = T{};
-    engine::Log::Error("Saved value \"" + std::string(key) + "\" is not " + shape + "; reading it as empty");
+    if (whole) out = T{};
+    if (!S().KeepBeforeRewrite(key)) return;  // this very text was logged already
+    const std::string name = "Saved value \"" + std::string(key) + "\"";
+    if (whole) {
+        engine::Log::Error(name + " is not " + shape +
+                           "; reading it as empty (it is kept beside the store before it is rewritten)");
+        return;
+    }
+    for (const std::string& entry : skipped.Entries())
+        engine::Log::Warning(name + ": the damaged entry " + entry +
+                             " is skipped (the whole text is kept beside the store before it is rewritten)");
 }
 
 void Store(std::string_view key, const Json& j) {
     S().SetString(key, j.dump());
 }
 
-bool ReadChapterList(const Json& j, std::vector<ChapterData>& out) {
-    return ReadList(j, out, [](const Json& e, ChapterData& c) { return FromJson(e, c); });
+bool ReadChapterList(const Json& j, std::vector<ChapterData>& out, Skipped& skipped) {
+    auto read = [](const Json& e, ChapterData& c, Skipped& s, const std::string& at) {
+        return FromJson(e, c, s, at);
+    };
+    return ReadList(j, out, read, skipped, "");
 }
-bool ReadItemList(const Json& j, std::vector<SelectableItem>& out) {
-    return ReadList(j, out, [](const Json& e, SelectableItem& i) { return FromJson(e, i); });
+bool ReadItemList(const Json& j, std::vector<SelectableItem>& out, Skipped& skipped) {
+    auto read = [](const Json& e, SelectableItem& i, Skipped& s, const std::string& at) {
+        return FromJson(e, i, s, at);
+    };
+    return ReadList(j, out, read, skipped, "");
 }
-bool ReadStringList(const Json& j, std::vector<std::string>& out) {
-    return ReadList(j, out, [](const Json& e, std::string& s) { return e.is_string() && ReadString(e, s); });
+bool ReadStringList(const Json& j, std::vector<std::string>& out, Skipped& skipped) {
+    auto read = [](const Json& e, std::string& s) { return e.is_string() && ReadString(e, s); };
+    return ReadList(j, out, Whole(read), skipped, "");
 }
-bool ReadIntList(const Json& j, std::vector<int32_t>& out) {
-    return ReadList(j, out, ReadInt);
+bool ReadIntList(const Json& j, std::vector<int32_t>& out, Skipped& skipped) {
+    return ReadList(j, out, Whole(ReadInt), skipped, "");
 }
 
 // Maps keep their members in the order they were first added; a member name repeated in a
@@ -81,21 +109,26 @@ bool ParseDecimal(const std::string& s, int32_t& out) {
     return ec == std::errc() && p == end && !s.empty();
 }
 
-bool ReadIntMap(const Json& j, OrderedMap<int32_t>& out) {
+// A member that is not of its shape is skipped and noted, as a list entry is.
+bool ReadIntMap(const Json& j, OrderedMap<int32_t>& out, Skipped& skipped) {
     if (!j.is_object()) return false;
     for (const auto& [name, value] : j.items()) {
         int32_t key = 0, v = 0;
-        if (!ParseDecimal(name, key) || !ReadInt(value, v)) return false;
-        Put(out, key, v);
+        if (ParseDecimal(name, key) && ReadInt(value, v))
+            Put(out, key, v);
+        else
+            skipped.Note(Json(name).dump() + ":", value);
     }
     return true;
 }
-bool ReadTextMap(const Json& j, OrderedMap<std::string>& out) {
+bool ReadTextMap(const Json& j, OrderedMap<std::string>& out, Skipped& skipped) {
     if (!j.is_object()) return false;
     for (const auto& [name, value] : j.items()) {
         int32_t v = 0;
-        if (!ReadInt(value, v)) return false;
-        Put(out, name, v);
+        if (ReadInt(value, v))
+            Put(out, name, v);
+        else
+            skipped.Note(Json(name).dump() + ":", value);
     }
     return true;
 }

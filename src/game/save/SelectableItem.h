@@ -9,6 +9,10 @@
 
 namespace game {
 
+namespace json_shape {
+class Skipped;
+}
+
 struct SelectableItem {
     std::string itemId;
     // Chapters and levels a background is chosen for; empty for other item types.
@@ -21,6 +25,8 @@ struct SelectableItem {
 
 nlohmann::ordered_json ToJson(const SelectableItem& item);
 // False when `j` is not an item object; null or missing members read as empty.
-bool FromJson(const nlohmann::ordered_json& j, SelectableItem& out);
+// Entries of its lists that are not of their shape are skipped and noted; `place` names `j`.
+bool FromJson(const nlohmann::ordered_json& j, SelectableItem& out, json_shape::Skipped& skipped,
+              const std::string& place);
 
 }  // namespace game

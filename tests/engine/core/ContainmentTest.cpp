@@ -55,7 +55,18 @@ TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
     for (const Case& c : std::vector<Case>{{{"--fps", "0"}, "--fps needs"},
                                            {{"--frames", "x"}, "--frames needs"},
                                            {{"--seconds"}, "needs a value"},
-                                           {{"--bogus"}, "unknown option '--bogus'"}}) {
+                                           {{"--bogus"}, "unknown option '--bogus'"},
+                                           // Limits a run could never reach, and values that
+                                           // would silently mean something else.
+                                           {{"--seconds", "nan"}, "--seconds needs"},
+                                           {{"--seconds", "inf"}, "--seconds needs"},
+                                           {{"--seconds", "1e308"}, "--seconds needs"},
+                                           {{"--frames", "1e300"}, "--frames needs"},
+                                           {{"--seed", "-1"}, "--seed needs"},
+                                           {{"--data-dir", ""}, "--data-dir needs a folder"},
+                                           {{"--input", "/tmp"}, "--input needs a file"},
+                                           {{"--scene", "1.5"}, "--scene needs a scene name"},
+                                           {{"--scene", "1e0"}, "--scene needs a scene name"}}) {
         Options o;
         bool help = false;
         std::string error;

@@ -74,7 +74,7 @@ TEST(Store, HasKeyDeleteKeyAndDeleteAll) {
 }
 
 TEST(Store, DamagedFileIsSetAsideLoggedAndTheGameStartsFromDefaults) {
-    for (const char* damaged : {"{\"Coin\": 1", "[1,2]", "{\"Coin\": [1]}", "not json"}) {
+    for (const char* damaged : {"{\"Coin\": 1", "[1,2]", "{\"Coin\": [1}", "not json", ""}) {
         testing_support::TestWorld tw;
         std::string path = Store::Instance().FilePath();
         { std::ofstream(path) << damaged; }
@@ -106,4 +106,113 @@ TEST(Store, FailedFlushIsLoggedAndRetried) {
     store.Save();
     EXPECT_FALSE(store.Dirty());
     EXPECT_TRUE(fs::exists(blocker + "/inner/prefs.json"));
+}
+
+namespace {
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path().string());
+    return found;
+}
+}  // namespace
+
+// A value of a kind the store does not hold costs nothing else: the rest of the record is read,
+// the value reads as absent, is logged once and is written back to the letter.
+TEST(Store, ValuesTheStoreDoesNotHoldAreKeptAsTheyAreAndReadAsAbsent) {
+    const std::vector<std::string> unheld = {"true",  "null",        "[1,{\"a\":[]}]", "{\"b\":\"c\"}",
+                                             "1e400", "99999999999", "18446744073709551615",
+                                             "1e39",  "-2147483649", "1e-50"};
+    for (const std::string& value : unheld) {
+        SCOPED_TRACE(value);
+        testing_support::TestWorld tw;
+        const std::string path = Store::Instance().FilePath();
+        { std::ofstream(path) << "{\"Xp\":" + value + ",\"Points\":500,\"Money\":300,\"Coin\":7}"; }
+        tw.Restart();
+        Store& store = Store::Instance();
+        EXPECT_EQ(store.GetInt("Points"), 500);
+        EXPECT_EQ(store.GetInt("Money"), 300);
+        EXPECT_EQ(store.GetInt("Coin"), 7);
+        EXPECT_EQ(store.GetInt("Xp", -5), -5);
+        EXPECT_EQ(store.GetFloat("Xp", 2.5f), 2.5f);
+        EXPECT_EQ(store.GetString("Xp", "none"), "none");
+        EXPECT_FALSE(store.HasKey("Xp"));
+        EXPECT_EQ(tw.CountLogged("\"Xp\"", LogLevel::Warning), 1);
+        EXPECT_FALSE(tw.LoggedContaining("damaged", LogLevel::Error));
+        store.SetInt("Coin", 8);
+        store.Save();
+        EXPECT_EQ(ReadFile(path), "{\"Coin\":8,\"Money\":300,\"Points\":500,\"Xp\":" + value + "}");
+        // Written by the game, the key holds the game's value again.
+        store.SetInt("Xp", 3);
+        EXPECT_EQ(store.GetInt("Xp"), 3);
+    }
+}
+
+// A text that is not UTF-8, or bytes after the closing brace, cost only themselves; the file as it
+// was is copied aside first.
+TEST(Store, DamageInsideTheObjectCostsOnlyTheDamagedPart) {
+    for (const std::string& file : {std::string("{\"Coin\":7,\"Name\":\"ab\xff\",\"Star\":\"[]\"}"),
+                                    std::string("{\"Coin\":7,\"Star\":\"[]\"} trailing"),
+                                    std::string("{\"Coin\":7,\"Star\":\"[]\",\"Odd\":[\"\xc3\"]}"),
+                                    std::string("{\"Coin\":7,\"Star\":\"[]\",\"Half\":\"\\ud800\"}")}) {
+        SCOPED_TRACE(file);
+        testing_support::TestWorld tw;
+        const std::string path = Store::Instance().FilePath();
+        { std::ofstream(path, std::ios::binary) << file; }
+        tw.Restart();
+        Store& store = Store::Instance();
+        EXPECT_EQ(store.GetInt("Coin"), 7);
+        EXPECT_EQ(store.GetString("Star"), "[]");
+        EXPECT_FALSE(store.HasKey("Name") || store.HasKey("Odd") || store.HasKey("Half"));
+        EXPECT_TRUE(tw.LoggedContaining("partly damaged", LogLevel::Error));
+        auto copies = FilesStartingWith(tw.DataDir(), "prefs.json.damaged-");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), file);
+        EXPECT_EQ(ReadFile(path), file) << "nothing is rewritten before something changes";
+    }
+}
+
+// The game loop's flush: a change is written at the end of the frame, later changes wait for the
+// flush interval, and a store with nothing changed writes nothing.
+TEST(Store, TheLoopFlushWritesChangesWithinTheIntervalAndNothingElse) {
+    testing_support::TestWorld tw;
+    Store& store = Store::Instance();
+    const int writes = store.WriteCount();
+    store.FlushIfDue(10.0);
+    EXPECT_EQ(store.WriteCount(), writes);
+    store.SetInt("Coin", 1);
+    store.FlushIfDue(10.0);
+    EXPECT_EQ(store.WriteCount(), writes + 1);
+    store.SetInt("Coin", 2);
+    store.FlushIfDue(10.0 + Store::FlushInterval / 2);
+    EXPECT_EQ(store.WriteCount(), writes + 1);
+    store.FlushIfDue(10.0 + Store::FlushInterval);
+    EXPECT_EQ(store.WriteCount(), writes + 2);
+    EXPECT_EQ(ReadFile(store.FilePath()), "{\"Coin\":2}");
+    for (double t = 11; t < 20; t += 0.25) store.FlushIfDue(t);
+    EXPECT_EQ(store.WriteCount(), writes + 2);
+}
+
+// A text kept before a rewrite reaches a side file when the game replaces or removes the key,
+// not before.
+TEST(Store, ATextKeptBeforeARewriteIsWrittenBesideTheStoreWhenReplaced) {
+    testing_support::TestWorld tw;
+    Store& store = Store::Instance();
+    store.SetString("Star", "[1,oops]");
+    store.SetInt("Coin", 1);
+    store.Save();
+    EXPECT_TRUE(store.KeepBeforeRewrite("Star"));
+    EXPECT_FALSE(store.KeepBeforeRewrite("Star")) << "once per text";
+    EXPECT_FALSE(store.KeepBeforeRewrite("Coin")) << "only texts";
+    store.SetInt("Coin", 2);
+    store.Save();
+    EXPECT_TRUE(FilesStartingWith(tw.DataDir(), "prefs.json.Star.damaged-").empty());
+    store.SetString("Star", "[1]");
+    store.Save();
+    auto kept = FilesStartingWith(tw.DataDir(), "prefs.json.Star.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "[1,oops]");
+    store.SetString("Star", "[2]");
+    store.Save();
+    EXPECT_EQ(FilesStartingWith(tw.DataDir(), "prefs.json.Star.damaged-").size(), 1u);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -105,6 +106,14 @@ TEST(Input, BadScriptsNameTheLineAndStopTheRun) {
     TestWorld missing(WithInput("/nonexistent/input.txt"));
     EXPECT_TRUE(missing->QuitRequested());
     EXPECT_TRUE(missing.LoggedContaining("/nonexistent/input.txt", LogLevel::Error));
+}
+
+TEST(Input, AScriptStartingWithAByteOrderMarkIsRead) {
+    std::string error;
+    auto script = ParseInputScript("\xEF\xBB\xBF" "0.5 key C\n1 up\n", "bom.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 2u);
+    EXPECT_EQ((*script)[0].time, 0.5);
 }
 
 TEST(Input, BadScriptMakesTheGameExitWithStatusTwo) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,45 +227,130 @@ TEST_F(SaveDataTest, NullTextsReadAsEmptyAndAreStartedAfresh) {
     EXPECT_EQ(Text("WatchAdAmount"), R"({"a":2})");
 }
 
-// A damaged text is reported by key, reads as empty, and stays until the key is next written.
-TEST_F(SaveDataTest, DamagedTextsReadAsEmptyUntilRewritten) {
+// The files kept beside the store for `key`, by their content.
+std::vector<std::string> KeptBeside(const TestWorld& tw, const std::string& key) {
+    std::vector<std::string> kept;
+    for (auto& entry : std::filesystem::directory_iterator(tw.DataDir()))
+        if (entry.path().filename().string().starts_with("prefs.json." + key + ".damaged-")) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            kept.push_back(text.str());
+        }
+    return kept;
+}
+
+// A text that is not of its shape at all is reported by key and reads as empty; it stays in the
+// store until the key is next written, and then it is kept beside the store.
+TEST_F(SaveDataTest, DamagedTextsReadAsEmptyAndAreKeptBesideWhenRewritten) {
     struct Case {
         const char* key;
-        const char* text;
+        std::string text;
         std::function<bool()> readsEmpty;
         std::function<void()> write;
     };
     const std::vector<Case> cases = {
         {"Star", "[{\"chapterNumber\":1,", [] { return SaveData::LoadStarData().empty(); },
          [] { SaveData::SaveStar(1, 1, "star_xp"); }},
-        {"Star", R"([{"chapterNumber":"one","levelData":[]}])",
+        {"Star", std::string(100000, '[') + std::string(100000, ']'),
          [] { return SaveData::GetTotalStarCount() == 0; }, [] { SaveData::SaveStar(1, 1, "star_xp"); }},
         {"LevelsUnlocked", "[1,2]", [] { return SaveData::LoadMaxLevelUnlocked(1) == 1; },
          [] { SaveData::SaveMaxLevelUnlocked(1, 2); }},
-        {"LevelsUnlocked", R"({"first":2})", [] { return SaveData::LoadMaxLevelUnlocked(1) == 1; },
-         [] { SaveData::SaveMaxLevelUnlocked(1, 2); }},
         {"BoughtItems", "blade_1", [] { return SaveData::LoadBoughtItemsId().empty(); },
          [] { SaveData::SaveNewItemAsBought("x"); }},
-        {"EquipItems", R"([{"itemId":"a","chapterNo":{}}])",
-         [] { return SaveData::LoadEquippedItems().empty(); },
+        {"EquipItems", R"({"itemId":"a"})", [] { return SaveData::LoadEquippedItems().empty(); },
          [] { SaveData::SaveItemAsEquipped(Item("x")); }},
-        {"WatchAdAmount", R"({"a":"three"})", [] { return SaveData::LoadWatchAdAmount("a") == 0; },
+        {"WatchAdAmount", R"(["a"])", [] { return SaveData::LoadWatchAdAmount("a") == 0; },
          [] { SaveData::SaveWatchAdAmountIncrease("a", 1); }},
-        {"AlreadyShownInfoPop", "[1,99999999999]", [] { return !SaveData::IsAlreadyShownInfoPop(1); },
-         [] { SaveData::SaveAlreadyShownInfoPop(1); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text.substr(0, 40));
         Store().SetString(c.key, c.text);
+        Store().Save();
         tw.ClearLogs();
         EXPECT_TRUE(c.readsEmpty());
-        EXPECT_TRUE(tw.LoggedContaining(std::string("\"") + c.key + "\"", engine::LogLevel::Error));
+        EXPECT_TRUE(c.readsEmpty());
+        EXPECT_EQ(tw.CountLogged(std::string("\"") + c.key + "\"", engine::LogLevel::Error), 1) << "logged once";
         EXPECT_EQ(Text(c.key), c.text);
         c.write();
         EXPECT_NE(Text(c.key), c.text);
         tw.ClearLogs();
         EXPECT_FALSE(c.readsEmpty());
         EXPECT_EQ(tw.ErrorCount(), 0);
+        Store().Save();
+        auto kept = KeptBeside(tw, c.key);
+        EXPECT_NE(std::find(kept.begin(), kept.end(), c.text), kept.end());
+    }
+}
+
+// One damaged entry costs only itself: its good neighbours are read and written back, a warning
+// names the key and the entry, and the text as it was is kept beside the store once replaced.
+TEST_F(SaveDataTest, ADamagedEntryIsSkippedAndItsNeighboursAreKept) {
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* entry;  // what the warning quotes
+        std::function<bool()> readsTheGoodEntries;
+        std::function<void()> write;
+        const char* rewritten;  // a good entry that the rewritten text still holds
+    };
+    const std::vector<Case> cases = {
+        {"Star",
+         R"([{"chapterNumber":"one","levelData":[]},)"
+         R"({"chapterNumber":2,"levelData":[{"levelNumber":1,"starData":["star_xp"]}]}])",
+         R"([0] {"chapterNumber":"one")",
+         [] { return SaveData::GetTotalStarCount() == 1 && SaveData::LoadStarData()[0].chapterNumber == 2; },
+         [] { SaveData::SaveStar(1, 1, "star_combo"); }, R"({"levelNumber":1,"starData":["star_xp"]})"},
+        {"Star",
+         R"([{"chapterNumber":2,"levelData":[{"levelNumber":"x"},{"levelNumber":3,"starData":["star_xp",5]}]}])",
+         "[0].levelData[1].starData[1] 5",
+         [] {
+             auto stars = SaveData::LoadStarData();
+             return SaveData::GetTotalStarCount() == 1 && stars[0].levelData.size() == 1 &&
+                    stars[0].levelData[0].levelNumber == 3;
+         },
+         [] { SaveData::SaveStar(2, 3, "star_combo"); }, R"("starData":["star_xp","star_combo"])"},
+        {"LevelsUnlocked", R"({"first":2,"2":4})", R"("first": 2)",
+         [] { return SaveData::LoadMaxLevelUnlocked(2) == 4; }, [] { SaveData::SaveMaxLevelUnlocked(1, 2); },
+         R"({"2":4,"1":2})"},
+        {"BoughtItems", R"(["a",1,"b"])", "[1] 1",
+         [] { return SaveData::LoadBoughtItemsId() == std::vector<std::string>{"a", "b"}; },
+         [] { SaveData::SaveNewItemAsBought("x"); }, R"(["a","b","x"])"},
+        {"EquipItems", R"([{"itemId":"a","chapterNo":{}},{"itemId":"b","levelNo":[4,"five"]}])",
+         R"([0] {"itemId":"a")",
+         [] {
+             auto items = SaveData::LoadEquippedItems();
+             return items.size() == 1 && items[0].itemId == "b" && items[0].levelNo.Count() == 1;
+         },
+         [] { SaveData::SaveItemAsEquipped(Item("x")); }, R"({"itemId":"b","chapterNo":[],"levelNo":[4])"},
+        {"WatchAdAmount", R"({"a":"three","b":2})", R"("a": "three")",
+         [] { return SaveData::LoadWatchAdAmount("b") == 2; }, [] { SaveData::SaveWatchAdAmountIncrease("c", 1); },
+         R"({"b":2,"c":1})"},
+        {"AlreadyShownInfoPop", "[1,99999999999,3]", "[1] 99999999999",
+         [] { return SaveData::IsAlreadyShownInfoPop(1) && SaveData::IsAlreadyShownInfoPop(3); },
+         [] { SaveData::SaveAlreadyShownInfoPop(4); }, "[1,3,4]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        Store().SetString(c.key, c.text);
+        Store().Save();
+        tw.ClearLogs();
+        const std::string named = std::string("\"") + c.key + "\"";
+        EXPECT_TRUE(c.readsTheGoodEntries());
+        const int warnings = tw.CountLogged(named, engine::LogLevel::Warning);
+        EXPECT_TRUE(c.readsTheGoodEntries());
+        EXPECT_EQ(tw.ErrorCount(), 0);
+        EXPECT_GE(warnings, 1);
+        EXPECT_EQ(tw.CountLogged(named, engine::LogLevel::Warning), warnings) << "logged once";
+        EXPECT_TRUE(tw.LoggedContaining(c.entry, engine::LogLevel::Warning));
+        EXPECT_EQ(Text(c.key), c.text);
+        auto before = KeptBeside(tw, c.key);
+        EXPECT_EQ(std::find(before.begin(), before.end(), c.text), before.end()) << "kept once replaced";
+        c.write();
+        EXPECT_NE(Text(c.key).find(c.rewritten), std::string::npos) << Text(c.key);
+        Store().Save();
+        auto kept = KeptBeside(tw, c.key);
+        EXPECT_NE(std::find(kept.begin(), kept.end(), c.text), kept.end());
     }
 }
 

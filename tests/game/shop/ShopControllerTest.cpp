@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "game/levels/InfoPopUpManager.h"
 #include "game/save/SaveData.h"
 #include "game/shop/BuyItemData.h"
 #include "game/shop/BuyItemTabSwitch.h"
@@ -259,4 +260,29 @@ TEST(ShopControllerTest, CatalogueChecksOnLoadLogEachFaultWithTheItemId) {
     EXPECT_TRUE(tw.LoggedContaining("Item Id must be unique for each item. (item \"Coins\")",
                                     engine::LogLevel::Error));
     EXPECT_EQ(tw.ErrorCount(), 3);
+}
+
+TEST(ShopControllerTest, OpeningTheShopStopsARunningChapterPopupAndHidesIt) {
+    TestWorld tw;
+    ShopScene scene;
+    engine::Ref<engine::Entity> popupCanvas;
+    engine::Ref<InfoPopUpManager> popup;
+    tw.LoadCodeScene("MainMenu", [&](engine::World& w) {
+        scene.Build(w);
+        engine::Entity& canvas = w.CreateEntity("InfoCanvas");
+        canvas.SetActive(false);
+        auto& manager = w.CreateEntity("InfoPopUp").AddComponent<InfoPopUpManager>();
+        manager.messageSpeed = 10;
+        manager.infoModels = {{"", 1, "Bienvenue", nullptr}};
+        manager.infoCanvas = &canvas;
+        popupCanvas = &canvas;
+        popup = &manager;
+    });
+    tw.Step(3);
+    ASSERT_TRUE(popupCanvas->ActiveSelf());
+    ASSERT_GT(popup->RunningRoutineCount(), 0u);
+    scene.shop->OpenShop();
+    EXPECT_FALSE(popupCanvas->ActiveSelf());
+    EXPECT_EQ(popup->RunningRoutineCount(), 0u);
+    EXPECT_TRUE(scene.shopPanel->ActiveSelf());
 }
