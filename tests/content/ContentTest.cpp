@@ -218,7 +218,7 @@ TEST(Content, MapButtonsLoadTheirLevel) {
         ++buttons;
         const std::string expected = c == 1 ? "MainMenu.Level" + std::to_string(l)
                                             : "MainMenu.Level" + std::to_string(c) + "_" + std::to_string(l);
-        EXPECT_EQ(ClickActions(comp), std::vector<std::string>{expected}) << path;
+        EXPECT_EQ(ClickActions(comp), (std::vector<std::string>{"PlaySound.buttonSoundVFX", expected})) << path;
     });
     EXPECT_EQ(buttons, 36);
 }
@@ -292,6 +292,19 @@ TEST(Content, ScriptedLevel) {
     }
 }
 
+// The music slider dragged from 1 to 0.3 (its row spans x 920..1420 at y 730 of the screen):
+// the music volume is stored under its own key, the master volume keeps its own.
+TEST(Content, ScriptedSettingsMenu) {
+    DataDir data;
+    const ExeRun run = PlayScripted(data, "SettingsMenu", 3, 1,
+                                    "1.0 down 0.7396 0.6759\n1.1 move 0.65 0.6759\n1.2 move 0.5573 0.6759\n1.3 up\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto prefs = data.Prefs();
+    ASSERT_TRUE(prefs.contains("MusicVol")) << prefs.dump();
+    EXPECT_NEAR(prefs["MusicVol"].get<double>(), 0.3, 0.01);
+    EXPECT_DOUBLE_EQ(prefs.value("musicVolume", -1.0), 1.0);
+}
+
 // The story's dialogue box really drawn: Maître Kaki's portrait above the panel's left corner,
 // the dark panel along the bottom and the line's white letters on it.
 TEST(Content, IntroStoryDialogueIsDrawn) {
@@ -344,6 +357,7 @@ TEST(Content, ScreenshotsAreDrawn) {
         {"Niveau1", "", 1.0},
         {"Level1", "0.3 click Canvas/Chapter1Button\n", 1.0},
         {"Level1-1", "", 1.0},
+        {"SettingsMenu", "", 1.0},
     };
     for (const auto& shot : shots) {
         DataDir data;

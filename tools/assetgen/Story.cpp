@@ -1,7 +1,10 @@
 // The two speakers of the story dialogue, standing figures that look to the right (the dialogue
 // mirrors the one who stands on the right): Maître Kaki, an old persimmon with a white beard, and
 // his pupil Pépin, a young seed with a sprout. Both share one size, so a portrait box fitted to
-// one fits the other.
+// one fits the other. And the short chime of the story's intro card.
+
+#include <cmath>
+#include <vector>
 
 #include "Canvas.h"
 #include "Output.h"
@@ -70,12 +73,32 @@ Canvas Pepin() {
     return c;
 }
 
+// Three rising bell notes (sine partials with an exponential decay), 22050 Hz mono.
+std::vector<float> Chime() {
+    constexpr int kRate = 22050;
+    constexpr float kTau = 6.2831853f;
+    const float notes[] = {659.25f, 783.99f, 1046.5f};  // E5, G5, C6
+    std::vector<float> out(static_cast<size_t>(kRate * 1.8f), 0.f);
+    for (int n = 0; n < 3; ++n) {
+        const size_t start = static_cast<size_t>(n * 0.22f * kRate);
+        for (size_t i = start; i < out.size(); ++i) {
+            const float t = static_cast<float>(i - start) / kRate;
+            const float env = std::exp(-3.2f * t) * std::fmin(1.f, t * 200.f);
+            const float f = notes[n];
+            out[i] += 0.28f * env *
+                      (std::sin(kTau * f * t) + 0.35f * std::sin(kTau * 2.76f * f * t) * std::exp(-6 * t));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void AddStoryTasks(std::vector<Task>& tasks) {
     tasks.push_back([](Output& out) {
         out.Picture("art/story/portrait_kaki.png", Kaki());
         out.Picture("art/story/portrait_pepin.png", Pepin());
+        out.Sound("audio/story_chime.wav", Chime(), 22050);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Image.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoModule.h"
 
@@ -45,6 +46,10 @@ void VideoPlayer::Prepare() {
     }
     decoder = std::shared_ptr<VideoDecoder>(std::move(opened));
     prepareFailed_ = false;
+    if (!targetTexture && targetImage) {
+        targetTexture = std::make_shared<RenderTexture>(clip->width, clip->height);
+        targetImage->renderTexture = targetTexture;
+    }
     prepared_ = false;
     time_ = 0;
     if (auto* m = VideoModule::Find()) {
@@ -135,6 +140,7 @@ ENGINE_REGISTER_COMPONENT(VideoPlayer) {
     t.Field("clip", &VideoPlayer::clip);
     t.Field("isLooping", &VideoPlayer::isLooping);
     t.Field("playOnAwake", &VideoPlayer::playOnAwake);
+    t.Field("targetImage", &VideoPlayer::targetImage);
     t.Action("Play", &VideoPlayer::Play);
     t.Action("Stop", &VideoPlayer::Stop);
     t.Action("Prepare", &VideoPlayer::Prepare);

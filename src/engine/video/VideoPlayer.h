@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class RawImage;
+
 class VideoClip {
   public:
     static constexpr const char* AssetKind = "video";
@@ -54,6 +56,9 @@ class VideoPlayer : public Component {
     ~VideoPlayer() override;
     std::shared_ptr<VideoClip> clip;
     std::shared_ptr<RenderTexture> targetTexture;
+    // A picture linked in the scene: without a target texture, preparing makes one of the
+    // clip's size and shows it there.
+    Ref<RawImage> targetImage;
     bool isLooping = false;
     bool playOnAwake = false;
 

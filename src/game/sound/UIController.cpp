@@ -1,5 +1,7 @@
 #include "game/sound/UIController.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "game/save/SaveData.h"
@@ -28,27 +30,31 @@ void UIController::LoadVolume() {
     sfxSlider->SetValue(SaveData::SavedSfxVolume());
 }
 
-void UIController::MusicVolume() {
-    if (!musicSlider) return;
-    const float vol = musicSlider->Value();
+namespace {
+
+// Hands a slider's volume to the kept player; without one the choice is still remembered for
+// the next run.
+void Apply(const engine::Ref<engine::Slider>& slider, void (AudioController::*update)(float),
+           void (*store)(float), const char* what) {
+    if (!slider) return;
+    const float vol = slider->Value();
     if (auto* player = AudioController::Instance.Get()) {
-        player->UpdateMusicVolume(vol);
+        (player->*update)(vol);
         return;
     }
-    // Without the kept player the choice is still remembered for the next run.
-    engine::Log::Warning("UIController: no AudioController is alive; the music volume is only stored");
-    SaveData::SetSavedMusicVolume(vol);
+    engine::Log::Warning(std::string("UIController: no AudioController is alive; the ") + what +
+                         " volume is only stored");
+    store(vol);
+}
+
+}  // namespace
+
+void UIController::MusicVolume() {
+    Apply(musicSlider, &AudioController::UpdateMusicVolume, &SaveData::SetSavedMusicVolume, "music");
 }
 
 void UIController::SFXVolume() {
-    if (!sfxSlider) return;
-    const float vol = sfxSlider->Value();
-    if (auto* player = AudioController::Instance.Get()) {
-        player->UpdateSfxVolume(vol);
-        return;
-    }
-    engine::Log::Warning("UIController: no AudioController is alive; the effect volume is only stored");
-    SaveData::SetSavedSfxVolume(vol);
+    Apply(sfxSlider, &AudioController::UpdateSfxVolume, &SaveData::SetSavedSfxVolume, "effect");
 }
 
 }  // namespace game

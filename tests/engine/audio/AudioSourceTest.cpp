@@ -13,34 +13,13 @@
 #include "engine/scene/Registry.h"
 #include "support/SceneFields.h"
 #include "support/TestWorld.h"
+#include "support/WavFile.h"
 
 using namespace engine;
+using testing_support::WriteWav;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A mono 16-bit WAV of `seconds` of a quiet tone, written by hand.
-void WriteWav(const fs::path& path, double seconds, int rate = 22050) {
-    auto frames = static_cast<uint32_t>(seconds * rate);
-    uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(std::sin(i * 0.05) * 3000)));
-}
 
 class Audio : public ::testing::Test {
   protected:

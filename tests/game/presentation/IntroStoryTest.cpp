@@ -1,7 +1,7 @@
 // The game's IntroStory scene played as a player would, through the real build list: the intro
 // card holds time until "Commencer", every line is read to its end and closed, the video runs
 // to its end or is skipped, and the story ends in the main menu without an error. "Passer"
-// leads to the main menu from anywhere in the story.
+// leads to the main menu from anywhere in the story. A glimpse of the video plays above it all.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,8 +9,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/presentation/DialogueControl.h"
 #include "game/presentation/VideoRunner.h"
 #include "support/TestWorld.h"
@@ -120,5 +122,28 @@ TEST_F(IntroStory, PasserLeadsToTheMainMenuFromAnywhere) {
         EXPECT_TRUE(InMainMenu()) << when;
         EXPECT_EQ(engine::Time::TimeScale(), 1) << when;
     }
+    EXPECT_EQ(tw.ErrorCount(), 0);
+}
+
+// The glimpse of the video above the story plays from the start, on a texture of the clip's size,
+// and gives way to the chapter's story panel 12 s into the story.
+TEST_F(IntroStory, TeaserGivesWayToTheStoryPanel) {
+    tw.Step(5);
+    Entity* picture = Find("Canvas/Teaser/Picture");
+    ASSERT_TRUE(picture);
+    auto* player = picture->GetComponent<engine::VideoPlayer>();
+    auto* image = picture->GetComponent<engine::RawImage>();
+    EXPECT_TRUE(player->IsPlaying());
+    ASSERT_TRUE(image->renderTexture);
+    EXPECT_EQ(image->renderTexture->Width(), player->clip->width);
+    EXPECT_EQ(image->renderTexture->Height(), player->clip->height);
+    EXPECT_FALSE(Find("Canvas/StoryPanel"));
+
+    Click("Canvas/IntroCard/Window/Commencer");
+    tw.StepSeconds(11.9);
+    EXPECT_TRUE(Find("Canvas/Teaser"));
+    tw.StepSeconds(0.2);
+    EXPECT_FALSE(Find("Canvas/Teaser"));
+    EXPECT_TRUE(Find("Canvas/StoryPanel"));
     EXPECT_EQ(tw.ErrorCount(), 0);
 }

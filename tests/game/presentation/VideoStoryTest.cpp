@@ -213,16 +213,20 @@ TEST(SetInactiveTest, SwapsThePictureForTheStoryPanelAfterItsSeconds) {
 }
 
 // StreamVideo starts its video and sound on the first frame while the video is still being
-// prepared, and waits 24 s first for a player that was prepared already.
+// prepared, and waits 24 s first for a player that was prepared already. The player shows the
+// clip on the picture linked to it, on a texture of the clip's size.
 TEST_F(VideoStory, StreamVideoStartsAtOnceOrAfterItsWait) {
     for (const bool preparedBefore : {false, true}) {
         Ref<engine::VideoPlayer> player;
         Ref<engine::AudioSource> sound;
+        Ref<engine::RawImage> picture;
         tw.LoadCodeScene("IntroStory", [&](engine::World& w) {
             Entity& e = w.CreateEntity("Stream");
             player = &e.AddComponent<engine::VideoPlayer>();
             player->clip = clip_;
             player->isLooping = true;
+            picture = &e.AddComponent<engine::RawImage>();
+            player->targetImage = picture;
             sound = &e.AddComponent<engine::AudioSource>();
             testing_support::SetFields(*sound, R"({"clip": "asset:audio/click.wav", "loop": true})");
             auto& stream = e.AddComponent<StreamVideo>();
@@ -238,6 +242,10 @@ TEST_F(VideoStory, StreamVideoStartsAtOnceOrAfterItsWait) {
             player->GetEntity().GetComponent<StreamVideo>()->SetEnabled(true);
         }
         tw.Step(2);
+        ASSERT_TRUE(picture->renderTexture);
+        EXPECT_EQ(picture->renderTexture, player->targetTexture);
+        EXPECT_EQ(picture->renderTexture->Width(), 64);
+        EXPECT_EQ(picture->renderTexture->Height(), 36);
         if (!preparedBefore) {
             EXPECT_TRUE(player->IsPlaying());
             EXPECT_TRUE(sound->IsPlaying());
