@@ -15,6 +15,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/services/Ads.h"
 
 namespace engine {
 
@@ -106,6 +107,8 @@ std::string CommandLineHelp() {
            "  --fail-on-error      exit with status 1 if an error was logged\n"
            "  --content DIR        where the content is (default: beside the executable)\n"
            "  --check-content      load every scene and template, print every error\n"
+           "  --ads MODE           test ad network outcomes: normal, fail-init, fail-load,\n"
+           "                         fail-show, skip (every view is skipped)\n"
            "  --help               this list\n";
 }
 
@@ -185,6 +188,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            if (!ParseAdsMode(v)) {
+                error = "--ads needs one of normal, fail-init, fail-load, fail-show, skip, not '" + v + "'";
+                return false;
+            }
+            o.ads = v;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
         } else {

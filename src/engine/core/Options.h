@@ -18,6 +18,7 @@ struct Options {
     bool failOnError = false;
     std::string contentDir;
     bool checkContent = false;
+    std::string ads = "normal";  // the test ad network's outcomes (engine/services/Ads.h)
 };
 
 }  // namespace engine

@@ -1,0 +1,62 @@
+// The advertising controller in Boot: kept, with the watch-ad offer as its first child holding
+// the three reward buttons and a close button, all bound inside Boot's own hierarchy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/scene/FieldCodec.h"
+
+namespace {
+
+engine::Json Boot() {
+    std::ifstream in(std::filesystem::path(FRUITSLICE_SOURCE_DIR) / "content/scenes/Boot.json");
+    return engine::Json::parse(in);
+}
+
+const engine::Json* Named(const engine::Json& list, const std::string& name) {
+    for (const auto& e : list)
+        if (e["name"] == name) return &e;
+    return nullptr;
+}
+
+const engine::Json* Component(const engine::Json& entity, const std::string& type) {
+    if (!entity.contains("components")) return nullptr;
+    for (const auto& c : entity["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(AdsContent, BootHoldsTheControllerWithItsOffer) {
+    const engine::Json boot = Boot();
+    const engine::Json* ads = Named(boot["entities"], "AdController");
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(Component(*ads, "AdController"), nullptr);
+    EXPECT_NE(Component(*ads, "Canvas"), nullptr);
+    const engine::Json& offer = (*ads)["children"][0];
+    EXPECT_EQ(offer["name"], "WatchAdOffer");
+    EXPECT_EQ(offer.value("active", true), false);
+
+    const engine::Json& window = offer["children"][0];
+    struct Expected {
+        const char* name;
+        int type, amount, views;
+    } buttons[] = {{"Coin", 0, 50, 1}, {"Xp", 1, 20, 1}, {"Points", 2, 200, 2}};
+    for (const Expected& b : buttons) {
+        const engine::Json* e = Named(window["children"], b.name);
+        ASSERT_NE(e, nullptr) << b.name;
+        const engine::Json& fields = (*Component(*e, "WatchAdReward"))["fields"];
+        EXPECT_EQ(fields["rewardType"], b.type) << b.name;
+        EXPECT_EQ(fields["rewardAmount"], b.amount) << b.name;
+        EXPECT_EQ(fields["watchAdAmount"], b.views) << b.name;
+        const engine::Json& click = (*Component(*e, "Button"))["fields"]["onClick"][0];
+        EXPECT_EQ(click["method"], "WatchAd") << b.name;
+    }
+    const engine::Json& close = (*Component(*Named(window["children"], "Close"), "Button"))["fields"]["onClick"][0];
+    EXPECT_EQ(close["target"], "#AdController:AdController");
+    EXPECT_EQ(close["method"], "ToggleChoiceAd");
+    EXPECT_EQ(close["arg"], false);
+}
