@@ -114,15 +114,16 @@ def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, child
             "children": kids}
 
 
-# Buttons that change the scene play the menu click, on a sound object that outlives the load.
-CLICK = {"target": "#ClickSound:PlaySound", "method": "buttonSoundVFX"}
-CLICK_SOUND = {"name": "ClickSound", "components": [{"type": "AudioSource", "fields": {"clip": "asset:audio/click.wav"}},
-                                                   {"type": "PlaySound", "fields": {"buttonVFX": "#ClickSound:AudioSource"}}]}
-
-
 def level_action(c, l):
     # The menu's loaders: Level1..Level12 for the first chapter, Level2_N and Level3_N after.
     return {"target": "#MapActions:MainMenu", "method": f"Level{l}" if c == 1 else f"Level{c}_{l}"}
+
+
+# The map's scene-changing buttons click first, on the scene's root click sound.
+CLICK = {"target": "#ClickSound:PlaySound", "method": "buttonSoundVFX"}
+CLICK_SOUND = {"name": "ClickSound",
+               "components": [{"type": "AudioSource", "fields": {"clip": "asset:audio/click.wav"}},
+                              {"type": "PlaySound", "fields": {"buttonVFX": "#ClickSound:AudioSource"}}]}
 
 
 # The chapter greetings: shown once per chapter, for the highest chapter open.
@@ -156,16 +157,17 @@ def chapter_popup():
 
 
 def landscapes():
-    """The map's backdrop: a carousel of the three chapters' landscapes, paged with two arrows;
-    a slowly turning ray burst above it also puts time back to 1 when the map is entered."""
-    pictures = [{"name": f"Chapter{c}", "active": c == 1, "transform": {"position": [0, 0, 4]},
+    """A carousel over the map's backdrop: the background chosen for the map first, then two of
+    the chapters' landscapes, paged with two arrows; a slowly turning ray burst above it also puts
+    time back to 1 when the map is entered."""
+    pictures = [{"name": f"Chapter{c}", "active": False, "transform": {"position": [0, 0, 4]},
                  "components": [{"type": "SpriteRenderer", "fields": {"sprite": f"asset:art/bg/chapter{c}.png",
                                                                       "drawnSize": [17.8, 10], "sortingLayer": -10,
                                                                       "orderInLayer": 1}},
                                 {"type": "ScaleBackground", "fields": {"isAspectRatio": True}}]}
-                for c in range(1, CHAPTERS + 1)]
+                for c in (1, 2)]
     return [{"name": "Landscapes", "components": [{"type": "Switch", "fields": {
-                "background": [f"#Landscapes/Chapter{c}" for c in range(1, CHAPTERS + 1)]}}],
+                "background": ["#Background", "#Landscapes/Chapter1", "#Landscapes/Chapter2"]}}],
              "children": pictures},
             {"name": "Rays", "transform": {"position": [-5.6, 3.2, 3]},
              "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/decor/rays.png", "drawnSize": [7, 7],
@@ -215,6 +217,9 @@ def write_map():
          "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/bg/map.png", "drawnSize": [17.8, 10],
                                                              "sortingLayer": -10}},
                         {"type": "ScaleBackground", "fields": {"isAspectRatio": True}}]},
+        # The background chosen for the map in the skin inventory.
+        {"name": "BackNLogo",
+         "components": [{"type": "BackNLogoManager", "fields": {"backgroundImage": "#Background:SpriteRenderer"}}]},
     ] + landscapes() + [
         {"name": "MapActions", "components": [{"type": "MainMenu"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}],
