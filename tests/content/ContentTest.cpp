@@ -435,3 +435,22 @@ TEST(Content, ScriptedShopInventoryAndLevel) {
     EXPECT_GT(red[0], 20) << red[0];
     EXPECT_EQ(red[1], 0) << red[1];
 }
+
+// Key C in the main menu erases the store, and the store as it was is kept beside it.
+TEST(Content, KeyCInTheMainMenuKeepsACopyOfTheErasedStore) {
+    DataDir data;
+    data.WritePrefs({{"Money", 1200}, {"Coin", 75}});
+    { std::ofstream(data.File("input.txt")) << "0.5 key c\n"; }
+    const ExeRun run = Fruitslice("--headless --seconds 1 --fail-on-error --data-dir " + Quote(data.str()) +
+                                  " --input " + Quote(data.File("input.txt")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(data.str()))
+        if (e.path().filename().string().rfind("prefs.json.erased-", 0) == 0) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u) << run.output;
+    const auto kept = ReadJson(copies[0]);
+    EXPECT_EQ(IntOr0(kept, "Money"), 1200);
+    EXPECT_EQ(IntOr0(kept, "Coin"), 75);
+    EXPECT_NE(run.output.find(copies[0].string()), std::string::npos) << run.output;
+    EXPECT_FALSE(data.Prefs().contains("Money")) << data.Prefs().dump();
+}

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/save/SaveData.h"
+#include "game/services/AdController.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopUi.h"
 
@@ -72,6 +73,7 @@ void BuyItemData::BuyItem() {
             BuyWithCoins();
             return;
         case PurchaseType::Advertisement:
+            BuyWithAdvertisement();
             return;
     }
 }
@@ -92,6 +94,17 @@ void BuyItemData::BuyWithCoins() {
     SaveData::SetSavedCoin(
         static_cast<int32_t>(static_cast<int64_t>(SaveData::SavedCoin()) - static_cast<int64_t>(cost)));
     _shopController->PurchaseSuccessful(item.itemId);
+}
+
+void BuyItemData::BuyWithAdvertisement() {
+    if (!AdController::Instance) {
+        engine::Log::Error("No advertising controller is loaded, so \"" + _item->itemId +
+                           "\" can't be watched for");
+        return;
+    }
+    // The completion holds the shop and the item, not this row, which the next opening destroys.
+    AdController::Instance->ShowRewardedAd(
+        [shop = _shopController, item = _item] { OnAdWatched(shop, item); });
 }
 
 void BuyItemData::OnAdWatched() {

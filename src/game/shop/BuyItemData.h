@@ -44,6 +44,7 @@ class BuyItemData : public engine::Component {
 
     void UpdateUi();
     void BuyWithCoins();
+    void BuyWithAdvertisement();
 
     ItemRef _item;
     engine::Ref<ShopController> _shopController;

@@ -5,14 +5,17 @@
 
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "game/levels/InfoPopUpManager.h"
 #include "game/save/SaveData.h"
+#include "game/services/AdController.h"
 #include "game/shop/BuyItemData.h"
 #include "game/shop/BuyItemTabSwitch.h"
 #include "game/shop/ShopScene.h"
+#include "support/SceneFields.h"
 #include "support/TestWorld.h"
 
 using namespace game;
@@ -285,4 +288,46 @@ TEST(ShopControllerTest, OpeningTheShopStopsARunningChapterPopupAndHidesIt) {
     EXPECT_FALSE(popupCanvas->ActiveSelf());
     EXPECT_EQ(popup->RunningRoutineCount(), 0u);
     EXPECT_TRUE(scene.shopPanel->ActiveSelf());
+}
+
+TEST(ShopControllerTest, AnAdvertisementRowIsBoughtByItsCompletedViewsOnly) {
+    TestWorld tw;
+    ShopScene scene;
+    scene.catalog->items = {MakeItem("Panda", ItemType::Avatar, kAdvertisement, 0, 2)};
+    tw.LoadCodeScene("Boot", [&](engine::World& w) {
+        scene.Build(w);
+        engine::Entity& ads = w.CreateEntity("AdController");
+        testing_support::SetFields(ads.AddComponent<AdController>(), R"({"_androidGameId": "TEST-0000"})");
+        w.CreateEntity("WatchAdOffer", &ads).SetActive(false);
+    });
+    auto waitUntilReady = [&] {
+        for (int i = 0; i < 120 && !AdController::Instance->rewardIsReady; ++i) tw.Step();
+        ASSERT_TRUE(AdController::Instance->rewardIsReady);
+    };
+    // Presses the row's button and ends the advertisement as the player would.
+    auto watch = [&](engine::AdsShowCompletionState end) {
+        waitUntilReady();
+        scene.shop->OpenShop();
+        tw.Step();
+        scene.ShopRow("Panda")->buyButton->Click();
+        engine::AdsModule& module = *engine::AdsModule::Find();
+        for (int i = 0; i < 10 && module.Showing().empty(); ++i) tw.Step();
+        tw.Step();
+        module.Close(end);
+        tw.Step(2);
+    };
+    tw.Step();
+    scene.shop->SetItemTab(ItemType::Avatar);
+
+    watch(engine::AdsShowCompletionState::Completed);
+    EXPECT_EQ(SaveData::LoadWatchAdAmount("Panda"), 1);
+    EXPECT_TRUE(SaveData::LoadBoughtItemsId().empty());
+    EXPECT_EQ(scene.ShopRow("Panda")->priceText->GetText(), "Watch Ad");
+    watch(engine::AdsShowCompletionState::Skipped);
+    EXPECT_EQ(SaveData::LoadWatchAdAmount("Panda"), 1);
+    EXPECT_TRUE(SaveData::LoadBoughtItemsId().empty());
+    watch(engine::AdsShowCompletionState::Completed);
+    EXPECT_EQ(SaveData::LoadBoughtItemsId(), std::vector<std::string>{"Panda"});
+    EXPECT_EQ(SaveData::LoadWatchAdAmount("Panda"), 0);
+    EXPECT_TRUE(scene.ShopRows().empty());
 }
