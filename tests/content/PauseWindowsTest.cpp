@@ -1,10 +1,11 @@
-// The wave scene of the game's own content, in process: pausing at any moment of a wave
-// announcement must leave a working pause window, and the announcement must still leave the
-// screen.
+// The pause windows of the game's own content, in process: pausing at any moment of a wave
+// announcement must leave a working pause window, the announcement must still leave the screen,
+// and every pause window slides in and resumes play only once it has slid out.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiInput.h"
@@ -60,7 +61,7 @@ struct WaveScene {
 
 }  // namespace
 
-TEST(WavePause, PauseAtAnyMomentOfAnAnnouncementGivesAWorkingWindow) {
+TEST(PauseWindows, PauseAtAnyMomentOfAnAnnouncementGivesAWorkingWindow) {
     WaveScene scene;
     const int frames = static_cast<int>(kAnnouncement / 0.05) + 2;  // a little past its end too
     for (int k = 0; k <= frames; ++k) {
@@ -83,6 +84,46 @@ TEST(WavePause, PauseAtAnyMomentOfAnAnnouncementGivesAWorkingWindow) {
         // Whatever the pause cut short, the announcement ends off the screen.
         scene.tw.StepSeconds(kAnnouncement);
         EXPECT_EQ(scene.Anchored("HUD/WavePanel/Label"), Vec3(-2000, 0, 0));
+        EXPECT_EQ(scene.tw.ErrorCount(), 0);
+    }
+}
+
+TEST(PauseWindows, EveryPauseWindowSlidesInAndResumesAfterSlidingOut) {
+    struct Case {
+        const char* scene;
+        const char* start;  // the click that starts play
+        const char* root;   // the canvas the pause button and window sit on
+        const char* pause;
+    };
+    const Case cases[] = {
+        {"Classique", "HUD/WelcomePanel/Window/Jouer", "HUD/", "HUD/TopBar/Pause"},
+        {"Level2-7", "HUD/GoalPanel/Window/Jouer", "HUD/", "HUD/TopBar/Pause"},
+        {"Niveau1", "Canvas/StartPanel/Window/Commencer", "Canvas/", "Canvas/HUD/Pause"},
+    };
+    WaveScene scene;
+    Store::Instance().SetInt("CurrentPlayingChapter", 2);
+    Store::Instance().SetInt("CurrentPlayingLevel", 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string panel = std::string(c.root) + "PausePanel";
+        ASSERT_TRUE(scene.tw->LoadSceneNow(scene.tw->SceneIndexOf(c.scene)));
+        scene.tw.StepSeconds(0.5);  // the goal panel slides in first
+        scene.Click(c.start);
+        scene.tw.StepSeconds(3.0);
+        ASSERT_EQ(Time::TimeScale(), 1);
+
+        scene.Click(c.pause);
+        EXPECT_NE(scene.Anchored(panel + "/Window"), Vec3(0, 0, 0));  // on its way in
+        scene.tw.StepSeconds(0.5);
+        EXPECT_EQ(scene.Anchored(panel + "/Window"), Vec3(0, 0, 0));
+        EXPECT_EQ(Time::TimeScale(), 0);
+
+        scene.Click(panel + "/Window/Reprendre");
+        int frozen = 0;
+        for (; frozen < 60 && Time::TimeScale() == 0; ++frozen) scene.tw.Step();
+        EXPECT_GE(frozen, 15);  // the window slides out while play stands still
+        EXPECT_EQ(Time::TimeScale(), 1);
+        EXPECT_FALSE(scene.At(panel)->ActiveInHierarchy());
         EXPECT_EQ(scene.tw.ErrorCount(), 0);
     }
 }
