@@ -1,16 +1,19 @@
-// The pause windows of the game's own content, in process: pausing at any moment of a wave
-// announcement must leave a working pause window, the announcement must still leave the screen,
-// and every pause window slides in and resumes play only once it has slid out.
+// Scenes of the game's own content, in process: pausing at any moment of a wave announcement
+// must leave a working pause window, the announcement must still leave the screen, and every
+// pause window slides in and resumes play only once it has slid out; the menu's blade and bombs
+// and the classic fall zone.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/Store.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTestSupport.h"
+#include "game/play/GameManager.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -21,11 +24,11 @@ constexpr const char* kWaveScene = "Classique";
 // The announcement: slide in 0.4 s, hold 1.2 s, slide out 0.4 s.
 constexpr double kAnnouncement = 2.0;
 
-struct WaveScene {
+struct ContentScene {
     testing_support::TestWorld tw;
     ui_test::ScriptedPointer* pointer = nullptr;
 
-    WaveScene() {
+    ContentScene() {
         Input::SetScreenSize(1920, 1080);
         auto p = std::make_unique<ui_test::ScriptedPointer>();
         pointer = p.get();
@@ -62,7 +65,7 @@ struct WaveScene {
 }  // namespace
 
 TEST(PauseWindows, PauseAtAnyMomentOfAnAnnouncementGivesAWorkingWindow) {
-    WaveScene scene;
+    ContentScene scene;
     const int frames = static_cast<int>(kAnnouncement / 0.05) + 2;  // a little past its end too
     for (int k = 0; k <= frames; ++k) {
         SCOPED_TRACE("pause " + std::to_string(k * 0.05) + " s into the announcement");
@@ -100,7 +103,7 @@ TEST(PauseWindows, EveryPauseWindowSlidesInAndResumesAfterSlidingOut) {
         {"Level2-7", "HUD/GoalPanel/Window/Jouer", "HUD/", "HUD/TopBar/Pause"},
         {"Niveau1", "Canvas/StartPanel/Window/Commencer", "Canvas/", "Canvas/HUD/Pause"},
     };
-    WaveScene scene;
+    ContentScene scene;
     Store::Instance().SetInt("CurrentPlayingChapter", 2);
     Store::Instance().SetInt("CurrentPlayingLevel", 7);
     for (const Case& c : cases) {
@@ -126,4 +129,40 @@ TEST(PauseWindows, EveryPauseWindowSlidesInAndResumesAfterSlidingOut) {
         EXPECT_FALSE(scene.At(panel)->ActiveInHierarchy());
         EXPECT_EQ(scene.tw.ErrorCount(), 0);
     }
+}
+
+// The menu's blade follows the pointer; touching one of the menu's bombs sets off a blast where the
+// bomb is and jolts the camera, and the bomb stays.
+TEST(MenuBlade, TouchingAMenuBombBlastsAndJoltsTheCamera) {
+    ContentScene scene;
+    ASSERT_TRUE(scene.tw->LoadSceneNow(scene.tw->SceneIndexOf("MainMenu")));
+    scene.tw.Step();
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 cameraHome = camera->GetTransform().LocalPosition();
+    const Vec3 bomb = scene.At("MenuBombs/Bomb1")->GetTransform().Position();
+    EXPECT_EQ(scene.tw->Find("Blast"), nullptr);
+    for (int i = 0; i <= 20; ++i) {
+        const Vec3 p = camera->WorldToScreenPoint(bomb + Vec3(-3.0f + 0.15f * static_cast<float>(i), 0, 0));
+        scene.pointer->frames.push_back([p] { Input::PointerMove(Vec2(p.x, p.y)); });
+    }
+    scene.tw.Step(25);
+    Entity* blast = scene.tw->Find("Blast");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_LT(glm::length(blast->GetTransform().Position() - bomb), 1.5f);
+    EXPECT_NE(camera->GetTransform().LocalPosition(), cameraHome);
+    EXPECT_LE(glm::length(camera->GetTransform().LocalPosition() - cameraHome), 0.1f * 10 + 1e-4f);
+    EXPECT_NE(scene.tw->FindByPath("MenuBombs/Bomb1"), nullptr);
+    EXPECT_EQ(scene.tw.ErrorCount(), 0);
+}
+
+// In the classic scene a fruit that falls past the launch line costs a life in the fall zone.
+TEST(ClassicScene, FruitFallingIntoTheFallZoneCostsLives) {
+    ContentScene scene;
+    scene.StartWaves();
+    ASSERT_TRUE(game::GameManager::instance);
+    EXPECT_EQ(game::GameManager::instance->lifePoint, 3);
+    scene.tw.StepSeconds(12.0);  // nobody swipes
+    EXPECT_LT(game::GameManager::instance->lifePoint, 3);
+    EXPECT_EQ(scene.tw.ErrorCount(), 0);
 }
