@@ -5,6 +5,7 @@
 //     nothing is an error), "fruit" the fruit alive on average, "rss_mb" the resident memory.
 //   BM_FruitInFlight/N: the same game with N more fruit in flight; "us_per_fruit" is the extra
 //     frame time per fruit (the engine aims at 0.4 us or less, the same for every N).
+//   BM_StoreWritesPerMinuteOfClassicPlay: the store files written in a minute of play.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -171,6 +172,43 @@ void BM_FruitInFlight(benchmark::State& state) {
     state.counters["us_per_fruit"] = 1e6 * (with - base) / frames / extra;
 }
 BENCHMARK(BM_FruitInFlight)->Arg(10)->Arg(100)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Writes of the store file in a minute of classic play with the game loop's flush at the end of
+// every frame, as the game runs: "writes_per_min" (at most 60 / FlushInterval), and
+// "changed_frames_per_min", the frames that changed the store (what a flush every frame would
+// write).
+void BM_StoreWritesPerMinuteOfClassicPlay(benchmark::State& state) {
+    ClassicGame game(testing_support::Swipes(1.0, 3600.0));
+    if (!game.World()) {
+        state.SkipWithError("the classic scene couldn't be started");
+        return;
+    }
+    constexpr int kMinute = 3600;
+    engine::Store& store = engine::Store::Instance();
+    double clock = 0;
+    long writes = 0, changedFrames = 0;
+    for (auto _ : state) {
+        const int before = store.WriteCount();
+        for (int i = 0; i < kMinute; ++i) {
+            game.KeepPlaying();
+            game.World()->Frame(kFrame);
+            clock += kFrame;
+            changedFrames += store.Dirty();
+            store.FlushIfDue(clock);
+            game.CountCuts();
+        }
+        writes += store.WriteCount() - before;
+    }
+    if (game.Cuts() == 0) {
+        state.SkipWithError("the swipes cut no fruit");
+        return;
+    }
+    const double minutes = static_cast<double>(state.iterations());
+    state.counters["writes_per_min"] = static_cast<double>(writes) / minutes;
+    state.counters["changed_frames_per_min"] = static_cast<double>(changedFrames) / minutes;
+    state.counters["cuts_per_min"] = static_cast<double>(game.Cuts()) / minutes;
+}
+BENCHMARK(BM_StoreWritesPerMinuteOfClassicPlay)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

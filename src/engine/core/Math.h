@@ -1,5 +1,6 @@
 #pragma once
 // Value types shared by the engine and the game: vectors, colours, gradients, ranges.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -50,6 +51,15 @@ struct FloatRange {
     float max = 0;
     friend bool operator==(const FloatRange&, const FloatRange&) = default;
 };
+
+// Sums of stored 32-bit values (balances, counts) wrap around at the ends, as the stored
+// integers do, instead of being undefined.
+constexpr int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t WrappingSubtract(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // Rotation of `degrees` about the z axis.
 Quat RotationZ(float degrees);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
@@ -120,8 +121,6 @@ class FileReader final : public ContentLoadContext {
                         std::function<void(Component*)> set) override {
         pending_.push_back({path, ref, true, std::move(accept), {}, std::move(set)});
     }
-
-
 
   private:
     struct Pending {
@@ -472,6 +471,10 @@ bool IsContentRelativePath(std::string_view path) {
     return true;
 }
 
+namespace {
+constexpr int MaxContentDepth = 100;
+}  // namespace
+
 std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile) {
     if (!IsContentRelativePath(relativeFile)) {
         LogContentError(relativeFile, "",
@@ -491,8 +494,15 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile) {
         LogContentError(relativeFile, "", "the file couldn't be read");
         return nullptr;
     }
+    // The readers walk entities and values recursively: a file nested deeper than any scene needs
+    // is refused before it is parsed, naming where it goes too deep.
+    const std::string content = text.str();
+    if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
+        LogContentError(relativeFile, scan.path, scan.error);
+        return nullptr;
+    }
     try {
-        return std::make_shared<const Json>(Json::parse(text.str()));
+        return std::make_shared<const Json>(Json::parse(content));
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         if (size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
@@ -577,7 +587,8 @@ void ClearTemplates() {
     Cache().loading.clear();
 }
 
-std::shared_ptr<const Template> ContentLoadContext::LoadTemplate(const std::string& path, const std::string& ref) {
+std::shared_ptr<const Template> ContentLoadContext::LoadTemplate(const std::string& path,
+                                                                 const std::string& ref) {
     std::string why;
     auto tpl = engine::LoadTemplate(ref, why);
     if (!tpl) Error(path, "template '" + ref + "' couldn't be loaded: " + why);

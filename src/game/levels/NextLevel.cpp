@@ -1,5 +1,6 @@
 #include "game/levels/NextLevel.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 
@@ -11,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(NextLevel) {
 
 void NextLevel::nextLevel() {
     auto& store = engine::Store::Instance();
-    store.SetInt("ReachedLevel", store.GetInt("ReachedLevel", 0) + 1);
+    store.SetInt("ReachedLevel", engine::WrappingAdd(store.GetInt("ReachedLevel", 0), 1));
     GetWorld().LoadScene("Level1");
 }
 

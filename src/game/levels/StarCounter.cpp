@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -192,8 +193,9 @@ void StarCounter::CheckMatchOver() {
     if (_starObtained >= 3) {
         if (gm->winPanel) gm->winPanel->SetActive(true);
         const int32_t score = gm->CurrentScore();
-        SaveData::SetSavedPoints(SaveData::SavedPoints() + score);
-        SaveData::SetSavedXp(SaveData::SavedXp() + engine::text::DivTowardZero(score, 10));
+        SaveData::SetSavedPoints(engine::WrappingAdd(SaveData::SavedPoints(), score));
+        SaveData::SetSavedXp(
+            engine::WrappingAdd(SaveData::SavedXp(), engine::text::DivTowardZero(score, 10)));
         engine::Time::SetTimeScale(0);
     } else if (gm->lifePoint <= 0) {
         if (gm->gameOverPanel) gm->gameOverPanel->SetActive(true);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/Text.h"
@@ -154,8 +155,8 @@ void GameManager::LoseLP() {
 
 void GameManager::Death() {
     const int32_t score = CurrentScore();
-    SaveData::SetSavedPoints(SaveData::SavedPoints() + score);
-    SaveData::SetSavedXp(SaveData::SavedXp() + engine::text::DivTowardZero(score, 10));
+    SaveData::SetSavedPoints(engine::WrappingAdd(SaveData::SavedPoints(), score));
+    SaveData::SetSavedXp(engine::WrappingAdd(SaveData::SavedXp(), engine::text::DivTowardZero(score, 10)));
     engine::Time::SetTimeScale(0);
     if (gameOverPanel) gameOverPanel->SetActive(true);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
@@ -131,8 +132,8 @@ engine::Routine WaveSpawner::WaveFinished() {
     const int32_t pay = earnCoinPerWave;
     _earnedCoin += pay;
     _earnedXP += pay;
-    SaveData::SetSavedXp(SaveData::SavedXp() + pay);
-    SaveData::SetSavedCoin(SaveData::SavedCoin() + pay);
+    SaveData::SetSavedXp(engine::WrappingAdd(SaveData::SavedXp(), pay));
+    SaveData::SetSavedCoin(engine::WrappingAdd(SaveData::SavedCoin(), pay));
     ShowEarnings();
     _spawnedObjects.clear();
 

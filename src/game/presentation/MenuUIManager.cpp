@@ -1,6 +1,7 @@
 #include "game/presentation/MenuUIManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Store.h"
 #include "engine/core/StoreCopy.h"
 #include "engine/core/Text.h"
@@ -43,7 +44,7 @@ void MenuUIManager::Update() {
 
 void MenuUIManager::addmoney() {
     MoneyManager& money = CurrencyManager::Money();
-    money.SetValue(money.Value() + 500);
+    money.SetValue(engine::WrappingAdd(money.Value(), 500));
 }
 
 void MenuUIManager::OpenShop() {

@@ -3,16 +3,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Store.h"
 
 namespace game {
-
-namespace {
-// Balances wrap around in 32 bits.
-int32_t Wrap(int64_t v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-}  // namespace
 
 void MoneyManager::SetValue(int32_t v) {
     value = v;
@@ -27,12 +21,12 @@ void MoneyManager::LoadMoney() {
 
 int32_t MoneyManager::AddMoneyWithFruits(int32_t fruits) {
     int32_t half = fruits / 2;
-    SetValue(Wrap(int64_t{value} + half));
+    SetValue(engine::WrappingAdd(value, half));
     return half;
 }
 
 bool MoneyManager::TryPurchase(int32_t amount) {
-    int32_t rest = Wrap(int64_t{value} - amount);
+    int32_t rest = engine::WrappingSubtract(value, amount);
     if (rest < 0) return false;
     SetValue(rest);
     return true;

@@ -6,22 +6,19 @@
 
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Store.h"
 #include "game/save/JsonShape.h"
 
 namespace game {
 
 using namespace json_shape;
+using engine::WrappingAdd;
 
 namespace {
 
 engine::Store& S() {
     return engine::Store::Instance();
-}
-
-// Counts wrap around in 32 bits, as the stored integers do.
-int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 // Deeper than any record of the player's; a deeper text is refused before it is parsed.

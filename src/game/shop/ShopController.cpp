@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -26,13 +27,6 @@ ENGINE_REGISTER_COMPONENT(ShopController) {
     t.Action("CloseShop", &ShopController::CloseShop);
     t.Action("SetItemTab", &ShopController::SetItemTab);
 }
-
-namespace {
-// Balances wrap around in 32 bits, as the stored integers do.
-int32_t WrappingAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-}  // namespace
 
 void ShopController::Start() {
     _items = ItemCatalog::References(itemCatalog);
@@ -110,13 +104,13 @@ void ShopController::PurchaseSuccessful(const std::string& id) {
             SaveData::SaveNewItemAsBought(id);
             break;
         case ItemType::Coin:
-            SaveData::SetSavedCoin(WrappingAdd(SaveData::SavedCoin(), item.rewardCoin));
+            SaveData::SetSavedCoin(engine::WrappingAdd(SaveData::SavedCoin(), item.rewardCoin));
             break;
         case ItemType::Points:
-            SaveData::SetSavedPoints(WrappingAdd(SaveData::SavedPoints(), item.rewardPoints));
+            SaveData::SetSavedPoints(engine::WrappingAdd(SaveData::SavedPoints(), item.rewardPoints));
             break;
         case ItemType::Xp:
-            SaveData::SetSavedXp(WrappingAdd(SaveData::SavedXp(), item.rewardXp));
+            SaveData::SetSavedXp(engine::WrappingAdd(SaveData::SavedXp(), item.rewardXp));
             break;
     }
     OpenShop();

@@ -324,6 +324,35 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
     EXPECT_TRUE(tw().LoggedContaining("scenes/Missing.json: /: no such file in " + dir(), LogLevel::Error));
 }
 
+// Entities or values nested far deeper than any scene are refused with the file and the path,
+// by the loader and by the content check alike, instead of overflowing the stack.
+TEST_F(SceneFileTest, NestingDeeperThanAnySceneIsRefusedWithItsPath) {
+    std::string deepEntities = R"({"entities": [)";
+    for (int i = 0; i < 10000; ++i) deepEntities += R"({"name": "E", "children": [)";
+    for (int i = 0; i < 10000; ++i) deepEntities += "]}";
+    deepEntities += "]}";
+    const std::string deepValue =
+        R"({"entities": [{"name": "A", "components": [{"type": "LoaderProbe", "fields": )"
+        R"({"numbers": )" +
+        std::string(100000, '[') + std::string(100000, ']') + "}}]}]}";
+    Write("build.json", R"({"scenes": ["scenes/Entities.json", "scenes/Value.json"]})");
+    Write("scenes/Entities.json", deepEntities);
+    Write("scenes/Value.json", deepValue);
+    EXPECT_FALSE(LoadScene("scenes/Entities.json"));
+    EXPECT_TRUE(
+        tw().LoggedContaining("scenes/Entities.json: /entities/0/children/0/children/0/", LogLevel::Error))
+        << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("nested deeper than", LogLevel::Error)) << Errors();
+    tw().ClearLogs();
+    EXPECT_FALSE(LoadScene("scenes/Value.json"));
+    EXPECT_TRUE(tw().LoggedContaining("scenes/Value.json: /entities/0/components/0/fields/numbers/...(",
+                                      LogLevel::Error))
+        << Errors();
+    tw().ClearLogs();
+    ASSERT_TRUE(LoadBuildList(world()));
+    EXPECT_EQ(CheckContent(world()), 2) << Errors();
+}
+
 TEST_F(SceneFileTest, AFailedLoadKeepsTheCurrentScene) {
     Write("scenes/Good.json",
           R"({"entities": [{"name": "Kept", "components": [{"type": "LoaderCounter"}]}]})");

@@ -80,6 +80,11 @@ TEST(LevelPanelsTest, NextLevelCountsItsPressesAndAlwaysGoesToTheMap) {
         EXPECT_EQ(tw->ActiveSceneName(), "Level1");
         EXPECT_EQ(StoredInt("ReachedLevel"), visit);
     }
+    // The count wraps around at the largest stored integer.
+    engine::Store::Instance().SetInt("ReachedLevel", INT32_MAX);
+    tw->LoadSceneNow(9);
+    next->nextLevel();
+    EXPECT_EQ(StoredInt("ReachedLevel"), INT32_MIN);
 }
 
 TEST(LevelPanelsTest, TheFadeLoadsItsTargetWhenTheAnimationEnds) {

@@ -296,6 +296,20 @@ TEST_F(StarCounterTest, TheThirdStarWinsAndBanksTheScoreBeforeTheWinningCut) {
     EXPECT_FALSE(lv.gameOver->ActiveSelf());
 }
 
+// At the largest balances the win's sums wrap around in 32 bits, as the stored integers do.
+TEST_F(StarCounterTest, TheWinAtTheLargestBalancesWrapsAround) {
+    SaveData::SaveStar(1, 3, StarCounter::StarCombo);
+    SaveData::SaveStar(1, 3, StarCounter::StarXp);
+    SaveData::SetSavedPoints(INT32_MAX);
+    SaveData::SetSavedXp(INT32_MAX);
+    Level lv = BuildLevel(tw, Table(1, 3, 50, 40, 1), 0);
+    lv.gm->IncreaseScore(43);
+    lv.Cut();
+    EXPECT_TRUE(lv.win->ActiveSelf());
+    EXPECT_EQ(SaveData::SavedPoints(), INT32_MIN + 42);
+    EXPECT_EQ(SaveData::SavedXp(), INT32_MIN + 3);
+}
+
 TEST_F(StarCounterTest, ANewStarWithNoLifeLeftEndsTheGame) {
     Level lv = BuildLevel(tw, Table(1, 3, 50, 0, 1000), 0);
     lv.gm->lifePoint = 0;

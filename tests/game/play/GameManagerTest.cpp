@@ -101,6 +101,18 @@ TEST_F(GameManagerTest, LastLifeBanksTheScoreOnceAndFreezesTime) {
     EXPECT_EQ(tw.ErrorCount(), 0);
 }
 
+// At the largest balances the game over's sums wrap around in 32 bits, as the stored integers do.
+TEST_F(GameManagerTest, TheGameOverAtTheLargestBalancesWrapsAround) {
+    SaveData::SetSavedPoints(INT32_MAX);
+    SaveData::SetSavedXp(INT32_MAX);
+    Load("Classique");
+    Gm().IncreaseScore(57);
+    for (int i = 0; i < 3; ++i) Gm().LoseLP();
+    EXPECT_EQ(Gm().lifePoint, 0);
+    EXPECT_EQ(SaveData::SavedPoints(), INT32_MIN + 56);
+    EXPECT_EQ(SaveData::SavedXp(), INT32_MIN + 4);
+}
+
 TEST_F(GameManagerTest, RestartClearsBombsAndReloadsWithTimeRunning) {
     Load("Classique");
     Gm().IncreaseScore(5);
