@@ -166,3 +166,19 @@ TEST(ClassicScene, FruitFallingIntoTheFallZoneCostsLives) {
     EXPECT_LT(game::GameManager::instance->lifePoint, 3);
     EXPECT_EQ(scene.tw.ErrorCount(), 0);
 }
+
+// The welcome panel's background buttons show their overlays; "Défaut" hides the first two only.
+TEST(ClassicScene, WelcomePanelBackgroundButtons) {
+    ContentScene scene;
+    ASSERT_TRUE(scene.tw->LoadSceneNow(scene.tw->SceneIndexOf("Classique")));
+    scene.tw.Step();
+    for (const char* button : {"Fond1", "Fond3"}) scene.Click(std::string("HUD/WelcomePanel/Window/") + button);
+    EXPECT_TRUE(scene.At("Fond1")->ActiveSelf());
+    EXPECT_FALSE(scene.At("Fond2")->ActiveSelf());
+    EXPECT_TRUE(scene.At("Fond3")->ActiveSelf());
+    scene.Click("HUD/WelcomePanel/Window/Defaut");
+    EXPECT_FALSE(scene.At("Fond1")->ActiveSelf());
+    EXPECT_TRUE(scene.At("Fond3")->ActiveSelf());
+    EXPECT_EQ(Time::TimeScale(), 0);  // still the welcome panel
+    EXPECT_EQ(scene.tw.ErrorCount(), 0);
+}
