@@ -1,5 +1,7 @@
 // Loading and waking a scene of 2 000 entities from its file, beside parsing the same file
 // with the JSON library alone. The "vs_parse" counter is load time / parse time.
+// BM_ReloadWithBodies/N: reloading a scene of N falling fruit (a body and a circle each): the
+// old scene's teardown and the new one's build; "per_body" (time per body and reload) should stay flat as N grows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneFile.h"
@@ -122,6 +126,29 @@ void BM_ParseSceneOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_ParseSceneOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadWithBodies(benchmark::State& state) {
+    const int bodies = static_cast<int>(state.range(0));
+    engine::World world;
+    auto scene = std::make_shared<engine::CodeScene>([bodies](engine::World& w) {
+        for (int i = 0; i < bodies; ++i) {
+            engine::Entity& e = w.CreateEntity("Fruit");
+            e.GetTransform().SetPosition({static_cast<float>(i % 60) * 0.8f, static_cast<float>(i / 60) * 0.8f, 0});
+            e.AddComponent<engine::RigidBody>();
+            e.AddComponent<engine::CircleCollider>().radius = 0.3f;
+        }
+    });
+    world.SetBuildList({{"Fruit", scene}});
+    world.LoadSceneNow(0);
+    world.Frame(0.02f);  // the bodies exist in the physics world
+    for (auto _ : state) {
+        world.LoadSceneNow(0);
+        world.Frame(0.02f);
+    }
+    state.counters["per_body"] = benchmark::Counter(static_cast<double>(state.iterations()) * bodies,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReloadWithBodies)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

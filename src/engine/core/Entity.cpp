@@ -16,7 +16,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& pos) {
     Entity* p = owner_.Parent();
-    localPosition_ = p ? p->GetTransform().InverseTransformPoint(pos) : pos;
+    SetLocalPosition(p ? p->GetTransform().InverseTransformPoint(pos) : pos);
 }
 
 Quat Transform::Rotation() const {
@@ -26,7 +26,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(const Quat& q) {
     Entity* p = owner_.Parent();
-    localRotation_ = p ? glm::inverse(p->GetTransform().Rotation()) * q : q;
+    SetLocalRotation(p ? glm::inverse(p->GetTransform().Rotation()) * q : q);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -78,6 +78,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     Vec3 scale = transform_.LossyScale();
     bool wasActive = ActiveInHierarchy();
     world_.DetachFromParent(*this);
+    Transform::NoteInterfaceChange();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
     if (worldPositionStays) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: an Entity has a name, a tag, a collision layer, an own active flag, a parent
 // and ordered children, a Transform, and components in insertion order.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,11 +24,17 @@ public:
     explicit Transform(Entity& owner) : owner_(owner) {}
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        if (p != localPosition_) localPosition_ = p, Changed();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quat& q) {
+        if (q != localRotation_) localRotation_ = q, Changed();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        if (s != localScale_) localScale_ = s, Changed();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& p);
@@ -45,8 +52,20 @@ public:
 
     Entity& GetEntity() const { return owner_; }
 
+    // The interface's hover test reruns only after something could have moved under the pointer:
+    // a placement change of an interface element, or a change of what is active or attached.
+    void MarkInterface() { interface_ = true; }
+    static uint64_t InterfaceChanges() { return interfaceChanges_; }
+    static void NoteInterfaceChange() { ++interfaceChanges_; }
+
 private:
+    void Changed() {
+        if (interface_) ++interfaceChanges_;
+    }
+
+    static inline uint64_t interfaceChanges_ = 0;
     Entity& owner_;
+    bool interface_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

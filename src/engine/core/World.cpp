@@ -187,6 +187,7 @@ void World::OnComponentAttached(Component& c) {
 
 void World::EnableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
+    Transform::NoteInterfaceChange();
     if (!c.awoken_) {
         // Switched on before the wake of its entity reached it: it wakes first.
         c.awoken_ = true;
@@ -200,12 +201,14 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
     if (!c.enabledActive_) return;
+    Transform::NoteInterfaceChange();
     c.enabledActive_ = false;
     Guarded("OnDisable", [&] { c.OnDisable(); });
 }
 
 void World::ActivateTree(Entity& root) {
     if (root.destroyed_) return;
+    Transform::NoteInterfaceChange();
     Ref<Entity> guard(&root);
     for (size_t i = 0; i < root.components_.size(); ++i) {
         if (!guard || !root.ActiveInHierarchy()) return;
@@ -235,6 +238,7 @@ void World::ActivateTree(Entity& root) {
 }
 
 void World::DeactivateTree(Entity& root) {
+    Transform::NoteInterfaceChange();
     // By index: OnDisable may add components to this entity.
     for (size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
@@ -347,6 +351,7 @@ void World::DetachFromParent(Entity& e) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    Transform::NoteInterfaceChange();
     if (c.enabledActive_) DisableComponent(c);
     c.StopAllRoutines();
     if (c.awoken_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
@@ -356,6 +361,7 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(Entity& e) {
     if (e.destroyed_) return;
+    Transform::NoteInterfaceChange();
     // Disable the whole tree first, then OnDestroy everywhere (children before the parent's
     // removal, so lookups during OnDestroy still see a consistent hierarchy).
     if (e.ActiveInHierarchy() && !e.constructing_) DeactivateTree(e);

@@ -149,36 +149,67 @@ bool Same(float a, float b) {
 }
 }  // namespace
 
+namespace {
+// The texture rectangle the uv corners name, and whether they run against the texture's axes.
+bool SourceRect(SDL_Texture* texture, const Vec2 t[4], SDL_Rect& src, bool& flipU, bool& flipV) {
+    // The uv rectangle must be axis-aligned: u along the bottom edge, v along the left one.
+    if (!Same(t[0].x, t[3].x) || !Same(t[1].x, t[2].x) || !Same(t[0].y, t[1].y) || !Same(t[2].y, t[3].y))
+        return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float u0 = std::min(t[0].x, t[1].x), v0 = std::min(t[3].y, t[0].y);
+    src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+           static_cast<int>(std::lround(std::fabs(t[1].x - t[0].x) * tw)),
+           static_cast<int>(std::lround(std::fabs(t[0].y - t[3].y) * th))};
+    flipU = t[0].x > t[1].x;
+    flipV = t[3].y > t[0].y;
+    return true;
+}
+}  // namespace
+
 void Renderer::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color& color) {
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     ++drawCalls_;
     const Vec2 *p = corners, *t = uv;
-    // Upright rectangles take the blitter's path (much faster in software), the rest triangles.
-    bool upright = Same(p[0].x, p[3].x) && Same(p[1].x, p[2].x) && Same(p[0].y, p[1].y) &&
-                   Same(p[2].y, p[3].y) && Same(t[0].x, t[3].x) && Same(t[1].x, t[2].x) &&
-                   Same(t[0].y, t[1].y) && Same(t[2].y, t[3].y);
-    if (upright) {
+    // Upright rectangles take the blitter's path (much faster in software).
+    bool upright = Same(p[0].x, p[3].x) && Same(p[1].x, p[2].x) && Same(p[0].y, p[1].y) && Same(p[2].y, p[3].y);
+    if (upright && !texture) {
         SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
                       std::fabs(p[3].y - p[0].y)};
-        if (!texture) {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
-            return;
-        }
-        float uLeft = p[0].x <= p[1].x ? t[0].x : t[1].x, uRight = p[0].x <= p[1].x ? t[1].x : t[0].x;
-        float vTop = p[3].y <= p[0].y ? t[3].y : t[0].y, vBottom = p[3].y <= p[0].y ? t[0].y : t[3].y;
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        float u0 = std::min(uLeft, uRight), v0 = std::min(vTop, vBottom);
-        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                     static_cast<int>(std::lround(std::fabs(uRight - uLeft) * tw)),
-                     static_cast<int>(std::lround(std::fabs(vBottom - vTop) * th))};
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    // A rectangle turned in the screen plane is a rotated copy of the texture; other shapes are
+    // triangles. Along the bottom edge (p0 to p1) runs the texture's u axis, down the left edge
+    // (p3 to p0) its v axis.
+    const Vec2 across = p[1] - p[0], down = p[0] - p[3];
+    const float w = glm::length(across), h = glm::length(down);
+    const bool rectangle = w > 0 && h > 0 && std::fabs(glm::dot(across, down)) < 1e-3f * w * h &&
+                           Same(p[2].x, p[1].x - down.x) && Same(p[2].y, p[1].y - down.y);
+    SDL_Rect src;
+    bool flipU = false, flipV = false;
+    if (texture && (upright || rectangle) && SourceRect(texture, t, src, flipU, flipV)) {
         if (src.w <= 0 || src.h <= 0) return;
-        int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+        SDL_FRect dst;
+        double angle = 0;
+        if (upright) {
+            dst = {std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), w, h};
+            if (p[0].x > p[1].x) flipU = !flipU;  // drawn right to left
+            if (p[3].y > p[0].y) flipV = !flipV;  // drawn upside down
+        } else {
+            // Turned clockwise on screen (y down) by the angle of the bottom edge; a mirrored
+            // corner order flips the picture vertically.
+            if (across.x * down.y - across.y * down.x < 0) flipV = !flipV;
+            const Vec2 centre = (p[0] + p[2]) * 0.5f;
+            dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+            angle = glm::degrees(std::atan2(across.y, across.x));
+        }
+        int flip = (flipU ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     SDL_Vertex v[4];

@@ -93,12 +93,17 @@ void UiInput::LayoutAll(World& world) {
 void UiInput::BeginFrame() {
     for (Canvas* c : world_.FindObjectsOfType<Canvas>()) c->Relayout();
     Vec2 p = Canvas::ScreenToCanvas(Input::MousePosition());
+    bool pointerActed = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || pressed_;
     if (Input::GetMouseButtonDown(0))
         Press(p);
     else if (Input::GetMouseButton(0) && pressed_)
         Hold(p);
     if (Input::GetMouseButtonUp(0)) Release(p);
-    UpdateHover(p);
+    if (pointerActed || hoverPoint_ != p || hoverChanges_ != Transform::InterfaceChanges()) {
+        UpdateHover(p);
+        hoverPoint_ = p;
+        hoverChanges_ = Transform::InterfaceChanges();
+    }
 }
 
 void UiInput::Animate(float, float) {

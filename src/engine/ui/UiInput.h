@@ -11,6 +11,7 @@
 //   inside a ScrollRect that moves more than DragThreshold drags the scroll view instead.
 // - Animate (after tweens and animations): keeps root canvases fitted to the screen, then
 //   applies layout groups and scroll view positions, so what is drawn is laid out.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Entity.h"
@@ -56,6 +57,9 @@ class UiInput : public Module {
     Vec2 pressPoint_{0, 0};
     Vec2 lastPoint_{0, 0};
     bool dragging_ = false;
+    // Where and after which interface change the hover test last ran.
+    std::optional<Vec2> hoverPoint_;
+    uint64_t hoverChanges_ = 0;
 };
 
 }  // namespace engine

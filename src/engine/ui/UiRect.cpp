@@ -14,6 +14,11 @@ Canvas* RootCanvasOn(const Entity& e) {
 }
 }  // namespace
 
+void UiRect::Awake() {
+    GetTransform().MarkInterface();
+    Transform::NoteInterfaceChange();
+}
+
 UiRect::Frame UiRect::FrameOf(const Entity* entity) {
     if (!entity) return {};
     if (auto* r = entity->GetComponent<UiRect>()) return {r->RectSize(), r->pivot};

@@ -33,6 +33,8 @@ class UiRect : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
 
+    void Awake() override;
+
     Vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(const Vec3& p);
     Vec2 AnchoredPosition() const;

@@ -231,6 +231,43 @@ TEST_F(Drawing, WorldPicturesFollowColourFlipRotationAndDrawnSize) {
     }
 }
 
+// Turned and mirrored pictures land each quarter where the turn puts it (rotated copies).
+TEST_F(Drawing, TurnedAndMirroredPicturesKeepTheirQuarters) {
+    // Red top-left, green top-right, blue bottom-left, yellow bottom-right.
+    std::vector<uint32_t> px(100 * 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            px[y * 100 + x] = y < 50 ? (x < 50 ? 0xFF0000FF : 0x00FF00FF) : (x < 50 ? 0x0000FFFF : 0xFFFF00FF);
+    auto quarters = Sprite::FromPixels(100, 100, px);
+    SpriteRenderer* s = nullptr;
+    Build([&](World& w) {
+        s = &WorldPicture(w, 0, {0, 0, 0});
+        s->sprite = quarters;
+    });
+    struct Sample {
+        Vec2 local;  // screen pixels from the centre, y up, before the turn
+        Rgb colour;
+    };
+    const Sample samples[] = {{{-25, 25}, kRed}, {{25, 25}, kGreen}, {{-25, -25}, kBlue}, {{25, -25}, kYellow}};
+    const struct {
+        float degrees, scaleX, scaleY;
+    } cases[] = {{30, 1, 1}, {90, 1, 1}, {200, 1, 1}, {45, -1, 1}, {120, 1, -1}, {0, -1, 1}, {0, 1, -1}};
+    for (const auto& c : cases) {
+        s->GetTransform().SetRotation(RotationZ(c.degrees));
+        s->GetTransform().SetLocalScale({c.scaleX, c.scaleY, 1});
+        SDL_Surface* shot = Draw();
+        const float a = glm::radians(c.degrees);
+        for (const Sample& sample : samples) {
+            const Vec2 l(sample.local.x * c.scaleX, sample.local.y * c.scaleY);
+            const Vec2 turned(l.x * std::cos(a) - l.y * std::sin(a), l.x * std::sin(a) + l.y * std::cos(a));
+            const int x = static_cast<int>(std::lround(960 + turned.x)), y = static_cast<int>(std::lround(540 - turned.y));
+            EXPECT_TRUE(Near(PixelAt(shot, x, y), sample.colour))
+                << c.degrees << " deg, scale " << c.scaleX << "," << c.scaleY << " at " << x << "," << y << ": "
+                << Show(PixelAt(shot, x, y));
+        }
+    }
+}
+
 TEST_F(Drawing, InterfaceDrawsChildrenOverParentsByCanvasOrderAndSkipsWhatIsOff) {
     Image *parent = nullptr, *child = nullptr;
     Entity* front = nullptr;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,36 @@ TEST_F(Widgets, ClickGoesToTheTopmostElementUnderThePointer) {
     ui.canvas->GetComponent<Canvas>()->sortOrder = 0;
     ui.Click({1500, 500});
     EXPECT_EQ(log, (std::vector<std::string>{"High.click", "OnLowCanvas.click"}));
+}
+
+// The hover test runs again when what lies under a still pointer changes: an element moved
+// away and back, a cover shown over it and hidden again.
+TEST_F(Widgets, HoverFollowsTheInterfaceUnderAStillPointer) {
+    Button* button = nullptr;
+    Entity* cover = nullptr;
+    ui.Load([&](World&) {
+        button = &MakeButton("A", {500, 500});
+        cover = &ui.Element("Cover", {500, 500}, {400, 400});
+        cover->SetActive(false);
+    });
+    ui.Move({500, 500});
+    ui.Run();
+    EXPECT_EQ(button->State(), SelectionState::Highlighted);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        SelectionState then;
+    } steps[] = {
+        {"moved away", [&] { button->GetTransform().SetPosition({1200, 500, 0}); }, SelectionState::Normal},
+        {"moved back", [&] { button->GetTransform().SetPosition({500, 500, 0}); }, SelectionState::Highlighted},
+        {"covered", [&] { cover->SetActive(true); }, SelectionState::Normal},
+        {"uncovered", [&] { cover->SetActive(false); }, SelectionState::Highlighted},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        tw.Step();
+        EXPECT_EQ(button->State(), step.then) << step.what;
+    }
 }
 
 TEST_F(Widgets, BlockedAndUnusableButtonsGetNoClick) {
