@@ -396,6 +396,26 @@ int RedPixels(const std::string& path, int y0, int y1) {
     return count;
 }
 
+// The entries of a scene's skin grid, with the grid's own path taken out of their references.
+engine::Json SkinGridEntries(const std::string& scene, const std::string& gridPath) {
+    engine::Json node;
+    engine::Json level = Scene(scene)["entities"];
+    std::string rest = gridPath;
+    while (!rest.empty()) {
+        const std::string name = rest.substr(0, rest.find('/'));
+        rest = rest.find('/') == std::string::npos ? "" : rest.substr(rest.find('/') + 1);
+        node = engine::Json();
+        for (const auto& e : level)
+            if (e["name"] == name) node = e;
+        if (node.is_null()) return node;
+        level = node.value("children", engine::Json::array());
+    }
+    std::string text = node["children"].dump();
+    for (size_t at; (at = text.find("#" + gridPath)) != std::string::npos;)
+        text.replace(at, gridPath.size() + 1, "#GRID");
+    return engine::Json::parse(text);
+}
+
 }  // namespace
 
 // The main menu's shop opened by its button, a blade bought with the coins in the store, equipped
@@ -453,4 +473,52 @@ TEST(Content, KeyCInTheMainMenuKeepsACopyOfTheErasedStore) {
     EXPECT_EQ(IntOr0(kept, "Coin"), 75);
     EXPECT_NE(run.output.find(copies[0].string()), std::string::npos) << run.output;
     EXPECT_FALSE(data.Prefs().contains("Money")) << data.Prefs().dump();
+}
+
+// The skin numbers are the entries' places in the grid, so every copy lists the same entries in
+// the same order; the registry needs a free line and a free bomb, and every entry active.
+TEST(Content, SkinGridCopiesMatch) {
+    const auto boot = SkinGridEntries("Boot", "LoadingCanvas/SkinGrid");
+    const auto menu =
+        SkinGridEntries("MainMenu", "SkinShopCanvas/SkinShopPanel/Window/Scroll/Viewport/SkinGrid");
+    ASSERT_TRUE(boot.is_array());
+    ASSERT_EQ(boot.size(), 12u);
+    EXPECT_EQ(boot, menu);
+    bool freeLine = false, freeBomb = false;
+    for (const auto& entry : boot) {
+        EXPECT_TRUE(entry.value("active", true)) << entry["name"];
+        for (const auto& c : entry["components"]) {
+            const bool isFree = c.contains("fields") && c["fields"].value("isUnlockedAtStart", false);
+            freeLine |= c["type"] == "LineItem" && isFree;
+            freeBomb |= c["type"] == "BombItem" && isFree;
+            if (c["type"] == "BackgroundItem") {
+                EXPECT_TRUE(isFree) << entry["name"] << ": it has no buy button";
+            }
+        }
+    }
+    EXPECT_TRUE(freeLine);
+    EXPECT_TRUE(freeBomb);
+}
+
+// From the boot scene through the menu into the skin shop: a line bought with seeded "Money" is
+// stored in "Accessibles" and stays owned in the next run (which then buys another one).
+TEST(Content, ScriptedSkinPurchase) {
+    DataDir data;
+    data.WritePrefs({{"Money", 1000}});
+    const std::string grid = "SkinShopCanvas/SkinShopPanel/Window/Scroll/Viewport/SkinGrid/";
+    auto buy = [&](const std::string& skin) {
+        std::ofstream(data.File("input.txt")) << "0.5 click SkinShopCanvas/Skins\n"
+                                              << "1.0 click " << grid << skin << "/Acheter\n"
+                                              << "1.5 click SkinShopCanvas/BuyItemPanel/Window/Accept\n";
+        return Fruitslice("--headless --seconds 2 --fail-on-error --data-dir " + Quote(data.str()) +
+                          " --input " + Quote(data.File("input.txt")));
+    };
+    ExeRun run = buy("Skin1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(data.Prefs().value("Accessibles", ""), "0 4 7 8 9 10 11 1 ") << data.Prefs().dump();
+    EXPECT_EQ(IntOr0(data.Prefs(), "Money"), 800);
+    run = buy("Skin2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(data.Prefs().value("Accessibles", ""), "0 4 7 8 9 10 11 1 2 ") << data.Prefs().dump();
+    EXPECT_EQ(IntOr0(data.Prefs(), "Money"), 500);
 }

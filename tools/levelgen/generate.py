@@ -119,6 +119,13 @@ def level_action(c, l):
     return {"target": "#MapActions:MainMenu", "method": f"Level{l}" if c == 1 else f"Level{c}_{l}"}
 
 
+# The map's scene-changing buttons click first, on the scene's root click sound.
+CLICK = {"target": "#ClickSound:PlaySound", "method": "buttonSoundVFX"}
+CLICK_SOUND = {"name": "ClickSound",
+               "components": [{"type": "AudioSource", "fields": {"clip": "asset:audio/click.wav"}},
+                              {"type": "PlaySound", "fields": {"buttonVFX": "#ClickSound:AudioSource"}}]}
+
+
 # The chapter greetings: shown once per chapter, for the highest chapter open.
 POPUP_MESSAGES = {
     1: "Bienvenue, apprenti ! Tranche les fruits, évite les bombes.",
@@ -164,7 +171,7 @@ def write_map():
             stars = [{"name": f"WinStar{n}", "active": False,
                       "rect": rect((0.5, 0), pos=(-40 + 40 * (n - 1), 22), size=(36, 36)),
                       "components": [image("art/ui/star_small.png", raycast=False)]} for n in (1, 2, 3)]
-            levels.append(button(f"Level{c}-{l}Button", str(l), [level_action(c, l)],
+            levels.append(button(f"Level{c}-{l}Button", str(l), [CLICK, level_action(c, l)],
                                  rect((0.5, 0.5), pos=(-270 + 180 * col, 150 - 190 * row), size=(150, 150)),
                                  sprite="art/ui/button_round_white.png", font=56, children=stars))
         panels.append({"name": f"Chapter{c}Levels", "active": False,
@@ -184,17 +191,20 @@ def write_map():
         {"name": "Background", "transform": {"position": [0, 0, 5]},
          "components": [{"type": "SpriteRenderer", "fields": {"sprite": "asset:art/bg/map.png", "drawnSize": [17.8, 10],
                                                              "sortingLayer": -10}}]},
+        # The background chosen for the map in the skin inventory.
+        {"name": "BackNLogo",
+         "components": [{"type": "BackNLogoManager", "fields": {"backgroundImage": "#Background:SpriteRenderer"}}]},
         {"name": "MapActions", "components": [{"type": "MainMenu"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}],
          "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A"),
-                      button("Retour", "Retour", [{"target": "#MapActions:MainMenu", "method": "GoToMainMenu"}],
+                      button("Retour", "Retour", [CLICK, {"target": "#MapActions:MainMenu", "method": "GoToMainMenu"}],
                              rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(280, 100)))]
          + chapter_buttons + panels},
         # Enabled at load: the map opens chapters and levels each time it is enabled.
         {"name": "LevelManager", "components": [{"type": "LevelManager", "fields": {
             "lockImage": "@templates/lock_image", "chapterButtons": records, "chapterUnlockConditions": unlock}}]},
         # After the manager: a chapter it opens on this visit is greeted at once.
-    ] + chapter_popup()}
+    ] + chapter_popup() + [CLICK_SOUND]}
     write(os.path.join(CONTENT, "scenes", "Level1.json"), scene)
 
 
