@@ -22,6 +22,7 @@ struct Options {
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::string ads = "normal";  // the test ad network's outcomes (engine/services/Ads.h)
+    std::string push;  // the push service's mode (engine/services/Push.h); empty: by --headless
 };
 
 }  // namespace engine
