@@ -60,3 +60,16 @@ TEST(AdsContent, BootHoldsTheControllerWithItsOffer) {
     EXPECT_EQ(close["method"], "ToggleChoiceAd");
     EXPECT_EQ(close["arg"], false);
 }
+
+TEST(AdsContent, BootHoldsThePushManagerWithItsUploader) {
+    const engine::Json boot = Boot();
+    const engine::Json* push = Named(boot["entities"], "PushNotifyManager");
+    ASSERT_NE(push, nullptr);
+    EXPECT_NE(Component(*push, "PushNotifyManager"), nullptr);
+    const engine::Json* api = Component(*push, "ApiManager");
+    ASSERT_NE(api, nullptr);
+    const std::string url = (*api)["fields"]["BaseUrl"];
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+    EXPECT_TRUE(url.ends_with("/")) << url;
+    EXPECT_NE(Named(boot["entities"], "AdsManager"), nullptr);
+}

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/Ads.h"
+#include "engine/services/Push.h"
 
 namespace engine {
 
@@ -109,6 +110,9 @@ std::string CommandLineHelp() {
            "  --check-content      load every scene and template, print every error\n"
            "  --ads MODE           test ad network outcomes: normal, fail-init, fail-load,\n"
            "                         fail-show, skip (every view is skipped)\n"
+           "  --push MODE          push service: normal (a registration token soon after\n"
+           "                         start), no-token, unavailable (default: normal in a\n"
+           "                         window, no-token headless)\n"
            "  --help               this list\n";
 }
 
@@ -195,6 +199,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
                 return false;
             }
             o.ads = v;
+        } else if (a == "--push") {
+            if (!value(v)) return false;
+            if (!ParsePushMode(v)) {
+                error = "--push needs one of normal, no-token, unavailable, not '" + v + "'";
+                return false;
+            }
+            o.push = v;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
         } else {

@@ -19,6 +19,7 @@ struct Options {
     std::string contentDir;
     bool checkContent = false;
     std::string ads = "normal";  // the test ad network's outcomes (engine/services/Ads.h)
+    std::string push;  // the push service's mode (engine/services/Push.h); empty: by --headless
 };
 
 }  // namespace engine
