@@ -182,3 +182,38 @@ TEST(ClassicScene, WelcomePanelBackgroundButtons) {
     EXPECT_EQ(Time::TimeScale(), 0);  // still the welcome panel
     EXPECT_EQ(scene.tw.ErrorCount(), 0);
 }
+
+// The timer's duration panel enters (its title drops in from above), and its pause window opens
+// the volume settings, which slide away on Fermer, close at once on a tap beside them, and open
+// again at rest.
+TEST(TimerScene, DurationPanelEntersAndPauseWindowOpensItsSettings) {
+    ContentScene scene;
+    ASSERT_TRUE(scene.tw->LoadSceneNow(scene.tw->SceneIndexOf("Minuteur")));
+    scene.tw.Step();
+    const float dropping = scene.Anchored("Canvas/PanelMinuteurSetting/Window/Title").y;
+    scene.tw.StepSeconds(2.0);
+    EXPECT_GT(dropping, scene.Anchored("Canvas/PanelMinuteurSetting/Window/Title").y + 100);
+    scene.Click("Canvas/PanelMinuteurSetting/Window/Demarrer");
+    scene.tw.StepSeconds(1.0);
+    scene.Click("Canvas/HUD/Pause");
+    ASSERT_TRUE(scene.At("Canvas/PauseWindow")->ActiveInHierarchy());
+
+    const std::string window = "Canvas/SettingsPanel/Window";
+    for (int open = 0; open < 2; ++open) {
+        scene.Click("Canvas/PauseWindow/Window/Reglages");
+        scene.tw.StepSeconds(0.5);
+        ASSERT_TRUE(scene.At("Canvas/SettingsPanel")->ActiveInHierarchy()) << open;
+        EXPECT_EQ(scene.Anchored(window), Vec3(0, 0, 0)) << open;
+        if (open == 0) {
+            scene.Click(window + "/Fermer");
+            EXPECT_TRUE(scene.At("Canvas/SettingsPanel")->ActiveInHierarchy());  // sliding away
+            scene.tw.StepSeconds(0.5);
+        } else {
+            scene.Click("Canvas/SettingsPanel");
+        }
+        EXPECT_FALSE(scene.At("Canvas/SettingsPanel")->ActiveInHierarchy()) << open;
+        EXPECT_TRUE(scene.At("Canvas/PauseWindow")->ActiveInHierarchy()) << open;
+    }
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_EQ(scene.tw.ErrorCount(), 0);
+}
