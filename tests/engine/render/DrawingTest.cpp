@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/core/World.h"
@@ -76,6 +77,18 @@ struct Drawing : ::testing::Test {
             more(w);
         });
         tw->Step();
+    }
+    // A 100x100 world picture at the origin whose pixel (x, y from the top) is `paint(x, y)`.
+    SpriteRenderer& PaintedPicture(const std::function<uint32_t(int, int)>& paint) {
+        std::vector<uint32_t> px(100 * 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) px[y * 100 + x] = paint(x, y);
+        SpriteRenderer* s = nullptr;
+        Build([&](World& w) {
+            s = &WorldPicture(w, 0, {0, 0, 0});
+            s->sprite = Sprite::FromPixels(100, 100, px);
+        });
+        return *s;
     }
     SpriteRenderer& WorldPicture(World& w, uint32_t rgba, Vec3 at, float scale = 1) {
         Entity& e = w.CreateEntity("Picture");
@@ -196,15 +209,7 @@ TEST_F(Drawing, WorldOrderIsSortingLayerThenOrderInLayerThenCreationIgnoringZ) {
 
 TEST_F(Drawing, WorldPicturesFollowColourFlipRotationAndDrawnSize) {
     // A picture red on its left half and green on its right half.
-    std::vector<uint32_t> px(100 * 100);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) px[y * 100 + x] = x < 50 ? 0xFF0000FF : 0x00FF00FF;
-    auto halves = Sprite::FromPixels(100, 100, px);
-    SpriteRenderer* s = nullptr;
-    Build([&](World& w) {
-        s = &WorldPicture(w, 0, {0, 0, 0});
-        s->sprite = halves;
-    });
+    SpriteRenderer* s = &PaintedPicture([](int x, int) { return x < 50 ? 0xFF0000FFu : 0x00FF00FFu; });
     struct Case {
         bool flipX;
         float degrees;
@@ -234,15 +239,8 @@ TEST_F(Drawing, WorldPicturesFollowColourFlipRotationAndDrawnSize) {
 // Turned and mirrored pictures land each quarter where the turn puts it (rotated copies).
 TEST_F(Drawing, TurnedAndMirroredPicturesKeepTheirQuarters) {
     // Red top-left, green top-right, blue bottom-left, yellow bottom-right.
-    std::vector<uint32_t> px(100 * 100);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x)
-            px[y * 100 + x] = y < 50 ? (x < 50 ? 0xFF0000FF : 0x00FF00FF) : (x < 50 ? 0x0000FFFF : 0xFFFF00FF);
-    auto quarters = Sprite::FromPixels(100, 100, px);
-    SpriteRenderer* s = nullptr;
-    Build([&](World& w) {
-        s = &WorldPicture(w, 0, {0, 0, 0});
-        s->sprite = quarters;
+    SpriteRenderer* s = &PaintedPicture([](int x, int y) {
+        return y < 50 ? (x < 50 ? 0xFF0000FFu : 0x00FF00FFu) : (x < 50 ? 0x0000FFFFu : 0xFFFF00FFu);
     });
     struct Sample {
         Vec2 local;  // screen pixels from the centre, y up, before the turn
