@@ -113,6 +113,21 @@ bool EntryBefore(const ComponentTypeIndex::Entry& a, const ComponentTypeIndex::E
 }
 }  // namespace
 
+size_t ComponentTypeIndex::Insert(const Entry& entry) {
+    if (items.empty() || EntryBefore(items.back(), entry)) {
+        items.push_back(entry);
+        return items.size() - 1;
+    }
+    auto at = items.insert(std::upper_bound(items.begin(), items.end(), entry, EntryBefore), entry);
+    return static_cast<size_t>(at - items.begin());
+}
+
+void ComponentTypeIndex::Compact() {
+    if (holes == 0) return;
+    std::erase_if(items, [](const Entry& x) { return x.component == nullptr; });
+    holes = 0;
+}
+
 const ComponentTypeIndex& World::IndexFor(std::type_index type, bool (*matches)(const Component&)) const {
     auto [it, made] = typeIndex_.try_emplace(type);
     ComponentTypeIndex& index = it->second;
@@ -125,9 +140,8 @@ const ComponentTypeIndex& World::IndexFor(std::type_index type, bool (*matches)(
                     index.items.push_back({e->serial_, c->serial_, c.get()});
                     c->typeIndexes_.push_back(&index);
                 }
-    } else if (index.holes > 0) {
-        std::erase_if(index.items, [](const ComponentTypeIndex::Entry& x) { return x.component == nullptr; });
-        index.holes = 0;
+    } else {
+        index.Compact();
     }
     return index;
 }
@@ -135,24 +149,13 @@ const ComponentTypeIndex& World::IndexFor(std::type_index type, bool (*matches)(
 void World::IndexComponent(Component& c) {
     c.serial_ = nextComponentSerial_++;
     ComponentTypeIndex::Entry entry{c.GetEntity().serial_, c.serial_, &c};
-    auto& order = updateOrder_.items;
-    if (order.empty() || EntryBefore(order.back(), entry)) {
-        order.push_back(entry);
-    } else {
-        auto at = std::upper_bound(order.begin(), order.end(), entry, EntryBefore);
-        // Added to an older entity during an update pass: the pass goes on where it was.
-        size_t pos = static_cast<size_t>(at - order.begin());
-        if (updating_ && pos <= updateCursor_) ++updateCursor_;
-        if (updating_ && pos < updateEnd_) ++updateEnd_;
-        order.insert(at, entry);
-    }
+    // Added to an older entity during an update pass: the pass goes on where it was.
+    const size_t pos = updateOrder_.Insert(entry);
+    if (updating_ && pos <= updateCursor_) ++updateCursor_;
+    if (updating_ && pos < updateEnd_) ++updateEnd_;
     for (auto& [type, index] : typeIndex_) {
         if (!index.matches(c)) continue;
-        // New entities come last, so this is nearly always an append.
-        if (index.items.empty() || EntryBefore(index.items.back(), entry))
-            index.items.push_back(entry);
-        else
-            index.items.insert(std::upper_bound(index.items.begin(), index.items.end(), entry, EntryBefore), entry);
+        index.Insert(entry);
         c.typeIndexes_.push_back(&index);
     }
 }
@@ -406,10 +409,7 @@ void World::ProcessDestroys() {
             return true;
         });
     std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed_; });
-    if (updateOrder_.holes > 0) {
-        std::erase_if(updateOrder_.items, [](const ComponentTypeIndex::Entry& x) { return x.component == nullptr; });
-        updateOrder_.holes = 0;
-    }
+    updateOrder_.Compact();
 }
 
 // --- Lookups

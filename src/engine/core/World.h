@@ -109,6 +109,11 @@ struct ComponentTypeIndex {
     bool (*matches)(const Component&);
     std::vector<Entry> items;
     size_t holes = 0;
+
+    // Puts `entry` in its place (nearly always the end: new entities come last); returns where.
+    size_t Insert(const Entry& entry);
+    // Drops the holes freed components left.
+    void Compact();
 };
 
 // Modules register a factory once; each World makes one of each.
