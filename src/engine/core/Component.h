@@ -42,8 +42,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks do nothing; reaching one tells the World to drop this component from that
+    // pass, so components without their own Update cost nothing per frame.
+    virtual void Update() { noOwnUpdate_ = true; }
+    virtual void LateUpdate() { noOwnLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics contacts (delivered after the step, one after another).
@@ -80,6 +82,8 @@ private:
     bool destroyQueued_ = false;
     bool destroyed_ = false;
     bool noUpdates_ = false;  // its entity was destroyed while it woke
+    bool noOwnUpdate_ = false;
+    bool noOwnLateUpdate_ = false;
     uint64_t serial_ = 0;  // attach order across the world
     std::vector<ComponentTypeIndex*> typeIndexes_;  // the World's lookup indexes holding this component
     std::vector<std::shared_ptr<RoutineTask>> routines_;

@@ -150,9 +150,12 @@ void World::IndexComponent(Component& c) {
     c.serial_ = nextComponentSerial_++;
     ComponentTypeIndex::Entry entry{c.GetEntity().serial_, c.serial_, &c};
     // Added to an older entity during an update pass: the pass goes on where it was.
-    const size_t pos = updateOrder_.Insert(entry);
-    if (updating_ && pos <= updateCursor_) ++updateCursor_;
-    if (updating_ && pos < updateEnd_) ++updateEnd_;
+    for (ComponentTypeIndex* pass : {&updateOrder_, &lateUpdateOrder_}) {
+        const size_t pos = pass->Insert(entry);
+        if (pass != updatePass_) continue;
+        if (pos <= updateCursor_) ++updateCursor_;
+        if (pos < updateEnd_) ++updateEnd_;
+    }
     for (auto& [type, index] : typeIndex_) {
         if (!index.matches(c)) continue;
         index.Insert(entry);
@@ -170,6 +173,7 @@ void World::UnindexComponent(Component& c) {
         }
     };
     leave(updateOrder_);
+    leave(lateUpdateOrder_);
     for (ComponentTypeIndex* index : c.typeIndexes_) leave(*index);
     c.typeIndexes_.clear();
 }
@@ -410,6 +414,7 @@ void World::ProcessDestroys() {
         });
     std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed_; });
     updateOrder_.Compact();
+    lateUpdateOrder_.Compact();
 }
 
 // --- Lookups
@@ -575,17 +580,23 @@ void World::RunStarts() {
 void World::RunUpdates(bool late) {
     // A component is enabled-and-active only while its entity is active in the hierarchy, so
     // its own flags say whether it updates. Entities made during the pass come after the end.
-    updateEnd_ = updateOrder_.items.size();
-    updating_ = true;
+    ComponentTypeIndex& pass = late ? lateUpdateOrder_ : updateOrder_;
+    if (pass.holes * 4 > pass.items.size()) pass.Compact();
+    updatePass_ = &pass;
+    updateEnd_ = pass.items.size();
     for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
-        Component* c = updateOrder_.items[updateCursor_].component;
+        Component* c = pass.items[updateCursor_].component;
         if (!c || !c->started_ || !c->enabledActive_ || c->destroyed_ || c->noUpdates_) continue;
         if (late)
             Guarded("LateUpdate", [&] { c->LateUpdate(); });
         else
             Guarded("Update", [&] { c->Update(); });
+        if (late ? c->noOwnLateUpdate_ : c->noOwnUpdate_) {
+            pass.items[updateCursor_].component = nullptr;
+            ++pass.holes;
+        }
     }
-    updating_ = false;
+    updatePass_ = nullptr;
 }
 
 void World::Frame(float realDelta) {

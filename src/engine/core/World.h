@@ -272,10 +272,13 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     mutable std::unordered_map<std::type_index, ComponentTypeIndex> typeIndex_;  // node-stable
     // Every component in update order (as the lookups order them); the pass walks it by index.
+    // The components of the Update and the LateUpdate pass, in the contract's order; one that
+    // turns out to have no hook of its own leaves its pass.
     ComponentTypeIndex updateOrder_{nullptr, {}, 0};
+    ComponentTypeIndex lateUpdateOrder_{nullptr, {}, 0};
+    ComponentTypeIndex* updatePass_ = nullptr;  // the pass running, if any
     size_t updateCursor_ = 0;
     size_t updateEnd_ = 0;
-    bool updating_ = false;
     uint64_t nextComponentSerial_ = 0;
     bool freeDue_ = false;  // destroyed entities or components wait to be freed
     std::vector<Ref<Component>> pendingStart_;

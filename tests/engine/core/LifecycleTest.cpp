@@ -297,3 +297,39 @@ TEST_F(Fixture, ATemplateThatFailsToBuildLeavesLaterCopiesWaking) {
     tw->Instantiate(good);
     EXPECT_EQ(Count("c.Awake"), 1u);
 }
+
+TEST_F(Fixture, ComponentsWithoutTheirOwnHooksLeaveThePassesAndTheRestKeepTheirOrder) {
+    struct LateOnly : Component {
+        void LateUpdate() override { g_events->push_back("late.LateUpdate"); }
+    };
+    struct Silent : Component {};
+    struct Both : Recorder {
+        Both() : Recorder("both") {}
+        void LateUpdate() override { Note("LateUpdate"); }
+    };
+    tw.LoadCodeScene("S", [](World& w) {
+        for (int i = 0; i < 3; ++i) {
+            auto& e = w.CreateEntity("E" + std::to_string(i));
+            e.AddComponent<Silent>();
+            if (i == 0) e.AddComponent<Recorder>("first");
+            if (i == 1) e.AddComponent<LateOnly>();
+            if (i == 2) e.AddComponent<Both>();
+            e.AddComponent<Silent>();
+        }
+    });
+    tw.Step();
+    for (int frame = 0; frame < 3; ++frame) {
+        events.clear();
+        if (frame == 2) {
+            // Added mid-run to the first entity: it updates from its next frame, in its place.
+            tw.world().Find("E0")->AddComponent<Recorder>("added");
+            tw.Step();
+            events.clear();
+        }
+        tw.Step();
+        std::vector<std::string> expected{"first.Update", "both.Update", "late.LateUpdate",
+                                          "both.LateUpdate"};
+        if (frame == 2) expected.insert(expected.begin() + 1, "added.Update");
+        EXPECT_EQ(events, expected) << "frame " << frame;
+    }
+}

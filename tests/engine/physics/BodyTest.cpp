@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -145,4 +146,21 @@ TEST(RigidBody, SceneFieldsAreRegistered) {
     }
     EXPECT_NE(Registry::Find("BoxCollider")->FindField("size"), nullptr);
     EXPECT_NE(Registry::Find("CircleCollider")->FindField("radius"), nullptr);
+}
+
+TEST(RigidBody, BoxTwoDReadsNoClockInItsSteps) {
+    // The game links a timer that reads no clock in place of Box2D's (a step of many bodies
+    // would otherwise time each of them); its profile stays at zero.
+    b2World world({0, -9.81f});
+    b2CircleShape circle;
+    circle.m_radius = 0.25f;
+    for (int i = 0; i < 2000; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 50), static_cast<float>(i / 50));
+        world.CreateBody(&def)->CreateFixture(&circle, 1);
+    }
+    for (int i = 0; i < 20; ++i) world.Step(Time::FixedDeltaTime, 8, 3);
+    EXPECT_EQ(world.GetProfile().step, 0.0f);
+    EXPECT_EQ(world.GetProfile().solve, 0.0f);
 }
