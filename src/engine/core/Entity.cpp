@@ -9,6 +9,16 @@ namespace engine {
 
 // --- Transform
 
+void Transform::WatchWithAncestors() {
+    // Every ancestor of a watched entity is watched, so the climb stops at the first one.
+    for (Entity* e = &owner_; e && !e->GetTransform().watched_; e = e->Parent())
+        e->GetTransform().watched_ = true;
+}
+
+void Transform::NoteWatchedChange() {
+    owner_.GetWorld().NoteWatchedChange(owner_);
+}
+
 Vec3 Transform::Position() const {
     Entity* p = owner_.Parent();
     return p ? p->GetTransform().TransformPoint(localPosition_) : localPosition_;
@@ -81,6 +91,11 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     Transform::NoteInterfaceChange();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    if (transform_.Watched()) {
+        // Its new ancestors move it from now on, and its world placement may have changed.
+        if (parent) parent->GetTransform().WatchWithAncestors();
+        transform_.NoteWatchedChange();
+    }
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);

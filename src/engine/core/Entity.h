@@ -58,14 +58,23 @@ public:
     static uint64_t InterfaceChanges() { return interfaceChanges_; }
     static void NoteInterfaceChange() { ++interfaceChanges_; }
 
+    // A watched entity tells its World when its placement or layer changes (World::
+    // TakeWatchedChanges), so the physics follows the game's moves without comparing every body
+    // at every step. Its ancestors are watched too, since moving them moves it.
+    void WatchWithAncestors();
+    bool Watched() const { return watched_; }
+    void NoteWatchedChange();
+
 private:
     void Changed() {
         if (interface_) ++interfaceChanges_;
+        if (watched_) NoteWatchedChange();
     }
 
     static inline uint64_t interfaceChanges_ = 0;
     Entity& owner_;
     bool interface_ = false;
+    bool watched_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
@@ -83,7 +92,11 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        if (transform_.Watched()) transform_.NoteWatchedChange();
+    }
 
     // Own flag, and the hierarchy state (own flag of this entity and every ancestor).
     bool ActiveSelf() const { return activeSelf_; }
@@ -168,6 +181,7 @@ private:
     bool kept_ = false;
     bool destroyQueued_ = false;
     bool destroyed_ = false;
+    bool changeNoted_ = false;  // in the World's list of watched changes
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     Transform transform_;

@@ -3,6 +3,7 @@
 // a checked, non-owning reference that reads as empty once its target is destroyed.
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -20,11 +21,18 @@ public:
     Object() : anchor_(std::make_shared<ObjectAnchor>(ObjectAnchor{this})) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { anchor_->target = nullptr; }
+    virtual ~Object() {
+        anchor_->target = nullptr;
+        ++deaths_;
+    }
 
     const std::shared_ptr<ObjectAnchor>& Anchor() const { return anchor_; }
+    // Counts the objects that died so far: while it stays the same, every Ref that was alive
+    // still is, so a module can skip checking its Refs one by one.
+    static uint64_t Deaths() { return deaths_; }
 
 private:
+    static inline uint64_t deaths_ = 0;
     std::shared_ptr<ObjectAnchor> anchor_;
 };
 

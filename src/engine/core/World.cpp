@@ -417,6 +417,20 @@ void World::ProcessDestroys() {
     lateUpdateOrder_.Compact();
 }
 
+void World::NoteWatchedChange(Entity& entity) {
+    if (watchedChangesMuted_ || entity.changeNoted_) return;
+    entity.changeNoted_ = true;
+    watchedChanges_.emplace_back(&entity);
+}
+
+std::vector<Ref<Entity>> World::TakeWatchedChanges() {
+    std::vector<Ref<Entity>> taken;
+    taken.swap(watchedChanges_);
+    for (const Ref<Entity>& e : taken)
+        if (Entity* alive = e.Get()) alive->changeNoted_ = false;
+    return taken;
+}
+
 // --- Lookups
 
 Entity* World::Find(std::string_view name) const {

@@ -149,6 +149,13 @@ public:
     const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities_; }
     size_t EntityCount() const { return entities_.size(); }
 
+    // Watched entities (Transform::WatchWithAncestors) whose placement or layer changed, each
+    // once, since the last take; while muted, changes go unnoted (the physics writing its own
+    // results back).
+    void NoteWatchedChange(Entity& entity);
+    std::vector<Ref<Entity>> TakeWatchedChanges();
+    void MuteWatchedChanges(bool muted) { watchedChangesMuted_ = muted; }
+
     // --- Lookups: active entities, enabled components, kept entities included.
     // Components are indexed by the types looked up, so a lookup costs the number of matches.
     template <class T>
@@ -271,9 +278,8 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<Entity>> entities_;
     mutable std::unordered_map<std::type_index, ComponentTypeIndex> typeIndex_;  // node-stable
-    // Every component in update order (as the lookups order them); the pass walks it by index.
-    // The components of the Update and the LateUpdate pass, in the contract's order; one that
-    // turns out to have no hook of its own leaves its pass.
+    // The components of the Update and the LateUpdate pass in update order (as the lookups order
+    // them), walked by index; one that turns out to have no hook of its own leaves its pass.
     ComponentTypeIndex updateOrder_{nullptr, {}, 0};
     ComponentTypeIndex lateUpdateOrder_{nullptr, {}, 0};
     ComponentTypeIndex* updatePass_ = nullptr;  // the pass running, if any
@@ -281,6 +287,8 @@ private:
     size_t updateEnd_ = 0;
     uint64_t nextComponentSerial_ = 0;
     bool freeDue_ = false;  // destroyed entities or components wait to be freed
+    std::vector<Ref<Entity>> watchedChanges_;
+    bool watchedChangesMuted_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Entity>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -98,7 +98,8 @@ PhysicsModule::BodyRec* PhysicsModule::MakeBody(Entity& entity, RigidBody* rb) {
     rec->entity = Ref<Entity>(&entity);
     rec->implicit = rb == nullptr;
     rec->key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(&entity);
-    const Transform& t = entity.GetTransform();
+    Transform& t = entity.GetTransform();
+    t.WatchWithAncestors();
     Vec3 p = t.Position();
     b2BodyDef def;
     def.type = rb ? ToB2(rb->bodyType) : b2_staticBody;
@@ -126,6 +127,7 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
         if (Collider* col = c->collider.Get()) col->nativeFixture = nullptr;
         c->fixture = nullptr;
         c->owner = nullptr;
+        reattachDue_ = true;
     }
     world_->DestroyBody(rec->body);
     if (RigidBody* rb = rec->rb.Get()) rb->nativeBody = nullptr;
@@ -247,7 +249,9 @@ void PhysicsModule::AddCollider(Collider& c) {
         auto made = std::make_unique<ColliderRec>();
         made->collider = Ref<Collider>(&c);
         made->key = &c;
+        made->box = c.Shape() == ColliderShape::Box;
         made->index = colliders_.size();
+        c.GetEntity().GetTransform().WatchWithAncestors();
         rec = made.get();
         colliders_.push_back(std::move(made));
         colliderOf_[&c] = rec;
@@ -331,6 +335,7 @@ void PhysicsModule::BuildFixture(ColliderRec& rec) {
     Collider& c = *rec.collider.Get();
     ComputeShape(rec, rec.center, rec.half, rec.angle);
     rec.trigger = c.isTrigger;
+    NoteFields(rec);
     rec.layer = c.GetEntity().Layer();
     b2PolygonShape box;
     b2CircleShape circle;
@@ -350,61 +355,148 @@ void PhysicsModule::BuildFixture(ColliderRec& rec) {
 
 // --- The step
 
+bool PhysicsModule::FieldsChanged(const ColliderRec& rec) const {
+    const Collider& c = *rec.collider;
+    if (c.isTrigger != rec.trigger || c.offset != rec.offset) return true;
+    return rec.box ? static_cast<const BoxCollider&>(c).size != rec.extent
+                   : static_cast<const CircleCollider&>(c).radius != rec.extent.x;
+}
+
+void PhysicsModule::NoteFields(ColliderRec& rec) const {
+    const Collider& c = *rec.collider;
+    rec.offset = c.offset;
+    rec.extent = rec.box ? static_cast<const BoxCollider&>(c).size
+                         : Vec2(static_cast<const CircleCollider&>(c).radius, 0);
+}
+
+bool PhysicsModule::Touches(const b2Fixture& fixture) {
+    for (const b2ContactEdge* edge = fixture.GetBody()->GetContactList(); edge; edge = edge->next) {
+        const b2Contact& contact = *edge->contact;
+        if (contact.IsTouching() && (contact.GetFixtureA() == &fixture || contact.GetFixtureB() == &fixture))
+            return true;
+    }
+    return false;
+}
+
+void PhysicsModule::RefreshShape(ColliderRec& rec) {
+    Collider& c = *rec.collider;
+    NoteFields(rec);
+    Vec2 center, half;
+    float angle = 0;
+    if (!ComputeShape(rec, center, half, angle)) return;
+    if (!Touches(*rec.fixture)) {
+        // Built anew, so that Box2D sizes its broad-phase box from the new shape: a shape
+        // changed in place keeps the box it was built with, and a collider made and then sized
+        // in the same frame (the usual way) would keep meeting every neighbour of its first size.
+        // Touching fixtures change in place instead, so that no contact begins a second time.
+        rec.owner->body->DestroyFixture(rec.fixture);
+        rec.fixture = nullptr;
+        BuildFixture(rec);
+        ApplyMass(*rec.owner);
+        return;
+    }
+    rec.center = center, rec.half = half, rec.angle = angle;
+    rec.trigger = c.isTrigger;
+    ApplyShape(rec, *rec.fixture->GetShape());
+    rec.fixture->SetSensor(rec.trigger);
+    b2Body& body = *rec.owner->body;
+    if (body.GetType() == b2_staticBody)
+        body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the broad phase
+    else
+        body.SetAwake(true);
+    ApplyMass(*rec.owner);
+}
+
+void PhysicsModule::FollowPlacement(BodyRec& rec) {
+    Entity* e = rec.entity.Get();
+    if (!e) return;
+    const Transform& t = e->GetTransform();
+    Vec3 p = t.Position();
+    Quat q = t.Rotation();
+    if (Vec2(p.x, p.y) == rec.lastPos && q == rec.lastRot) return;
+    // Moved by the game (or its parent moved): the body follows.
+    rec.body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
+    rec.body->SetAwake(true);
+    rec.lastPos = {p.x, p.y};
+    rec.lastRot = q;
+}
+
+void PhysicsModule::FollowEntity(Entity& e) {
+    if (auto it = staticBodies_.find(&e); it != staticBodies_.end() && it->second->entity.Get() == &e)
+        FollowPlacement(*it->second);
+    for (auto& component : e.Components()) {
+        if (auto* rb = dynamic_cast<RigidBody*>(component.get())) {
+            if (BodyRec* rec = FindBody(*rb)) FollowPlacement(*rec);
+        } else if (auto* c = dynamic_cast<Collider*>(component.get())) {
+            ColliderRec* rec = FindCollider(*c);
+            if (!rec || !rec->fixture) continue;
+            if (int layer = e.Layer(); layer != rec->layer) {
+                rec->layer = layer;
+                rec->fixture->Refilter();
+            }
+            RefreshShape(*rec);
+        }
+    }
+}
+
+void PhysicsModule::FollowWatchedChanges() {
+    std::vector<Entity*> below;
+    for (const Ref<Entity>& changed : owner_.TakeWatchedChanges()) {
+        Entity* root = changed.Get();
+        if (!root) continue;
+        below.assign(1, root);
+        while (!below.empty()) {
+            Entity* e = below.back();
+            below.pop_back();
+            for (Entity* child : e->Children())
+                if (child->GetTransform().Watched()) below.push_back(child);
+            FollowEntity(*e);
+        }
+    }
+}
+
 void PhysicsModule::SyncBeforeStep() {
-    // Records whose component or entity went without telling us.
-    for (size_t i = colliders_.size(); i-- > 0;)
-        if (!colliders_[i]->collider) DropCollider(colliders_[i].get());
-    for (size_t i = bodies_.size(); i-- > 0;) {
-        BodyRec* b = bodies_[i].get();
-        if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
+    // Records whose component or entity went without telling us (only when something died).
+    if (Object::Deaths() != deathsSeen_) {
+        for (size_t i = colliders_.size(); i-- > 0;)
+            if (!colliders_[i]->collider) DropCollider(colliders_[i].get());
+        for (size_t i = bodies_.size(); i-- > 0;) {
+            BodyRec* b = bodies_[i].get();
+            if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
+        }
+        deathsSeen_ = Object::Deaths();
     }
     // Colliders whose body went: they join the next one up (or a static body of their own).
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRec* rec = colliders_[i].get();
-        if (!rec->fixture && rec->collider->IsActiveAndEnabled()) Attach(rec);
+    if (reattachDue_) {
+        reattachDue_ = false;
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderRec* rec = colliders_[i].get();
+            if (!rec->fixture && rec->collider->IsActiveAndEnabled()) Attach(rec);
+            if (!rec->fixture) reattachDue_ = true;
+        }
     }
+    FollowWatchedChanges();
     for (auto& b : bodies_) {
         ApplyBodyFields(*b, false);
-        Entity* e = b->entity.Get();
-        if (!e) continue;
-        const Transform& t = e->GetTransform();
-        Vec3 p = t.Position();
-        Quat q = t.Rotation();
-        if (Vec2(p.x, p.y) != b->lastPos || q != b->lastRot) {
-            // Moved by the game (or its parent moved): the body follows.
-            b->body->SetTransform(b2Vec2(p.x, p.y), AngleOf(q));
-            b->body->SetAwake(true);
-            b->lastPos = {p.x, p.y};
-            b->lastRot = q;
-        }
         b->stepStart = b->body->GetPosition();
         b->stepStartAngle = b->body->GetAngle();
     }
     for (auto& rec : colliders_) {
         if (!rec->fixture) continue;
-        Collider& c = *rec->collider;
-        if (int layer = c.GetEntity().Layer(); layer != rec->layer || refilter_) {
-            rec->layer = layer;
+        if (refilter_) {
+            rec->layer = rec->collider->GetEntity().Layer();
             rec->fixture->Refilter();
         }
-        Vec2 center, half;
-        float angle = 0;
-        if (!ComputeShape(*rec, center, half, angle)) continue;
-        rec->center = center, rec->half = half, rec->angle = angle;
-        rec->trigger = c.isTrigger;
-        ApplyShape(*rec, *rec->fixture->GetShape());
-        rec->fixture->SetSensor(rec->trigger);
-        b2Body& body = *rec->owner->body;
-        if (body.GetType() == b2_staticBody)
-            body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the broad phase
-        else
-            body.SetAwake(true);
-        ApplyMass(*rec->owner);
+        if (FieldsChanged(*rec)) RefreshShape(*rec);
     }
     refilter_ = false;
 }
 
 void PhysicsModule::WriteBack() {
+    // The bodies' own moves are no change for the next step to follow, except for what hangs
+    // below them (a body of its own under a moving one follows it).
+    std::vector<Entity*> movedParents;
+    owner_.MuteWatchedChanges(true);
     for (auto& b : bodies_) {
         if (b->implicit || b->body->GetType() == b2_staticBody) continue;
         Entity* e = b->entity.Get();
@@ -412,12 +504,16 @@ void PhysicsModule::WriteBack() {
         Transform& t = e->GetTransform();
         b2Vec2 p = b->body->GetPosition();
         float a = b->body->GetAngle();
+        const bool moved = p != b->stepStart || a != b->stepStartAngle;
         if (p != b->stepStart) t.SetPosition({p.x, p.y, t.Position().z});
         if (a != b->stepStartAngle) t.SetRotation(RotationZ(a * RadToDeg));
         Vec3 now = t.Position();
         b->lastPos = {now.x, now.y};
         b->lastRot = t.Rotation();
+        if (moved && e->ChildCount() > 0) movedParents.push_back(e);
     }
+    owner_.MuteWatchedChanges(false);
+    for (Entity* e : movedParents) owner_.NoteWatchedChange(*e);
 }
 
 void PhysicsModule::Deliver() {

@@ -3,8 +3,9 @@
 // Box2D object in it. Components only hold opaque handles, which the module clears whenever
 // it destroys the object behind them (and for every live component when it goes itself).
 //
-// Each fixed step: pick up direct moves and changed fields, step, write the bodies back to
-// the transforms, then deliver the begin-contacts of that step one after another.
+// Each fixed step: pick up the game's moves (from the World's watched changes) and changed
+// fields, step, write the bodies back to the transforms, then deliver the begin-contacts of
+// that step one after another.
 #include <box2d/box2d.h>
 
 #include <memory>
@@ -69,11 +70,15 @@ private:
         BodyRec* owner = nullptr;
         size_t index = 0;
         int layer = 0;
+        bool box = false;
         // The shape last given to Box2D (in the body's frame).
         Vec2 center{0, 0};
         Vec2 half{0, 0};
         float angle = 0;
         bool trigger = false;
+        // The component's own fields it was built from: size (or radius in x) and offset.
+        Vec2 extent{0, 0};
+        Vec2 offset{0, 0};
     };
     struct PendingContact {
         Ref<Collider> a;
@@ -109,6 +114,16 @@ private:
     bool ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const;
     void BuildFixture(ColliderRec& rec);
     void ApplyShape(ColliderRec& rec, b2Shape& shape) const;
+    // Rebuilds the fixture's shape when its placement, scale or fields changed.
+    void RefreshShape(ColliderRec& rec);
+    static bool Touches(const b2Fixture& fixture);
+    bool FieldsChanged(const ColliderRec& rec) const;
+    void NoteFields(ColliderRec& rec) const;
+    // The body follows its entity when the game moved it.
+    void FollowPlacement(BodyRec& rec);
+    // Bodies and colliders on watched entities that changed, and below them.
+    void FollowWatchedChanges();
+    void FollowEntity(Entity& e);
     void ApplyMass(BodyRec& rec);
     void ApplyBodyFields(BodyRec& rec, bool force);
     void ApplyPending(BodyRec& rec);
@@ -128,6 +143,8 @@ private:
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
     std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
     std::vector<PendingContact> pending_;
+    uint64_t deathsSeen_ = 0;   // Object::Deaths() when the records were last checked
+    bool reattachDue_ = false;  // colliders wait for a body
     bool refilter_ = false;
 };
 

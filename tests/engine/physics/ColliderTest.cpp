@@ -103,5 +103,64 @@ TEST(Collider, FieldsChangedAfterAddingApplyAtTheNextStep) {
     EXPECT_FALSE(f->IsSensor());
     box.isTrigger = true;
     tw.Step(2);
+    f = static_cast<b2Fixture*>(box.nativeFixture);
+    ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->IsSensor());
+}
+
+TEST(Collider, SizedJustAfterAddingMeetsOnlyWhatItsOwnSizeReaches) {
+    // Made with the default radius of 0.5 and sized at once, as game code does: Box2D must not
+    // keep pairing the two balls, 0.9 apart, as their first size would have it.
+    TestWorld tw;
+    for (float x : {0.0f, 0.9f}) {
+        Entity& e = tw->CreateEntity("Ball");
+        e.GetTransform().SetPosition({x, 0, 0});
+        e.AddComponent<RigidBody>().gravityScale = 0;
+        e.AddComponent<CircleCollider>().radius = 0.1f;
+    }
+    tw.Step(3);
+    EXPECT_EQ(tw->GetModule<PhysicsModule>()->NativeWorld().GetContactCount(), 0);
+}
+
+TEST(Collider, FollowsMovesMadeThroughItsAncestors) {
+    // The physics hears of moves, scalings and re-parentings of an entity or any entity above
+    // it; here every one of them is made on an ancestor (or by re-parenting).
+    TestWorld tw;
+    Entity& arm = tw->CreateEntity("Arm");
+    Entity& hand = tw->CreateEntity("Hand", &arm);
+    Entity& box = tw->CreateEntity("Box", &hand);
+    box.AddComponent<BoxCollider>().size = {1, 1};
+    Entity& rider = tw->CreateEntity("Rider", &hand);
+    rider.GetTransform().SetLocalPosition({0, 2, 0});
+    auto& kinematic = rider.AddComponent<RigidBody>();
+    kinematic.bodyType = BodyType::Kinematic;
+    rider.AddComponent<CircleCollider>().radius = 0.25f;
+    Entity& elsewhere = tw->CreateEntity("Elsewhere");
+    elsewhere.GetTransform().SetPosition({-10, 0, 0});
+    tw.Step(2);
+    b2World& w = tw->GetModule<PhysicsModule>()->NativeWorld();
+    auto boxFixture = [&] { return static_cast<b2Fixture*>(box.GetComponent<BoxCollider>()->nativeFixture); };
+
+    arm.GetTransform().SetPosition({3, 0, 0});
+    hand.GetTransform().SetLocalScale({2, 2, 1});
+    tw.Step(2);
+    b2AABB aabb = boxFixture()->GetAABB(0);
+    EXPECT_NEAR(aabb.GetCenter().x, 3, 1e-4f);
+    EXPECT_NEAR(aabb.upperBound.x - aabb.lowerBound.x, 2 + 2 * b2_polygonRadius, 1e-4f);
+    EXPECT_NEAR(kinematic.Position().x, 3, 1e-4f);
+    EXPECT_NEAR(kinematic.Position().y, 4, 1e-4f);  // 2 up, scaled by the hand
+
+    box.SetParent(&elsewhere, false);
+    rider.SetParent(&elsewhere, false);
+    tw.Step(2);
+    EXPECT_NEAR(boxFixture()->GetAABB(0).GetCenter().x, -10, 1e-4f);
+    EXPECT_NEAR(kinematic.Position().x, -10, 1e-4f);
+    EXPECT_NEAR(kinematic.Position().y, 2, 1e-4f);
+    EXPECT_EQ(w.GetBodyCount(), 2);
+    // The old ancestors move it no more; the new one does.
+    arm.GetTransform().SetPosition({7, 0, 0});
+    elsewhere.GetTransform().SetPosition({-20, 0, 0});
+    tw.Step(2);
+    EXPECT_NEAR(boxFixture()->GetAABB(0).GetCenter().x, -20, 1e-4f);
+    EXPECT_NEAR(kinematic.Position().x, -20, 1e-4f);
 }

@@ -102,6 +102,18 @@ TEST_F(Contacts, NoneWhileTimeStandsStill) {
     EXPECT_EQ(Count("Ball", "Zone", "trigger"), 1);
 }
 
+TEST_F(Contacts, ATouchingTriggerResizedBeginsNoSecondTime) {
+    Ball(tw.world(), "Ball", {0, -0.6f}).GetComponent<RigidBody>()->gravityScale = 0;
+    Entity& zone = Slab(tw.world(), "Zone", -1, true);
+    tw.Step(5);
+    ASSERT_EQ(Count("Ball", "Zone", "trigger"), 1);
+    zone.GetComponent<BoxCollider>()->size = {20, 1};
+    zone.GetTransform().SetLocalScale({1.5f, 1, 1});
+    tw.Step(5);
+    EXPECT_EQ(Count("Ball", "Zone", "trigger"), 1);
+    EXPECT_EQ(Count("Zone", "Ball", "trigger"), 1);
+}
+
 TEST_F(Contacts, LayersThatMustNotTouchPassThrough) {
     Physics::SetLayerCollision(8, 9, false);
     EXPECT_FALSE(Physics::LayersCollide(9, 8));
