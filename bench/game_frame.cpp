@@ -50,6 +50,8 @@ class ClassicGame {
         options.headless = true;
         options.contentDir = FRUITSLICE_CONTENT_DIR;
         options.inputFile = input;
+        // A game of its own: no state of an earlier game in this process carries over.
+        engine::ResetRunState();
         engine::Store::Instance().Open(dir_);
         engine::Random::Seed(42);
         world_ = std::make_unique<engine::World>(options);
@@ -63,6 +65,7 @@ class ClassicGame {
     }
     ~ClassicGame() {
         world_.reset();
+        engine::ResetRunState();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
