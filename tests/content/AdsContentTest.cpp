@@ -1,12 +1,18 @@
 // The advertising controller in Boot: kept, with the watch-ad offer as its first child holding
-// the three reward buttons and a close button, all bound inside Boot's own hierarchy.
+// the three reward buttons and a close button, all bound inside Boot's own hierarchy; beside it
+// the second ads component, kept and unbound, so that the ads are initialised once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/core/World.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/services/Ads.h"
+#include "game/services/AdsInitializer.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -72,4 +78,22 @@ TEST(AdsContent, BootHoldsThePushManagerWithItsUploader) {
     EXPECT_TRUE(url.starts_with("https://")) << url;
     EXPECT_TRUE(url.ends_with("/")) << url;
     EXPECT_NE(Named(boot["entities"], "AdsManager"), nullptr);
+}
+
+TEST(AdsContent, BootKeepsOneSecondAdsComponentThatInitialisesNothingItself) {
+    testing_support::TestWorld tw;
+    ASSERT_TRUE(engine::LoadBuildList(tw.world()));
+    ASSERT_TRUE(tw->LoadSceneNow(0));
+    tw.Step(180);  // Boot has gone on to the menu
+    EXPECT_NE(tw->ActiveSceneName(), "Boot");
+    game::AdsInitializer* kept = game::AdsInitializer::instance.Get();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(engine::AdsModule::Find()->CountCalls("initialize"), 1);  // the controller's
+
+    // Boot once more: its new copy goes, the kept one stays.
+    ASSERT_TRUE(tw->LoadSceneNow(0));
+    tw.Step(2);
+    EXPECT_EQ(game::AdsInitializer::instance.Get(), kept);
+    EXPECT_EQ(tw->FindObjectsOfType<game::AdsInitializer>().size(), 1u);
+    EXPECT_EQ(engine::AdsModule::Find()->CountCalls("initialize"), 1);
 }
