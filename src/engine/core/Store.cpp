@@ -53,14 +53,6 @@ std::string NowStamp() {
                               .count());
 }
 
-// `base`-<timestamp>, with a count added when a file of that name already exists.
-std::string AsideName(const std::string& base) {
-    std::string name = base + "-" + NowStamp();
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + NowStamp() + "-" + std::to_string(n);
-    return name;
-}
-
 // Temporary file, fsync, rename: the file is either the old one or the new one, never half.
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
     std::string tmp = path + ".tmp";
@@ -120,6 +112,13 @@ std::optional<std::string> ReadText(std::string_view token) {
 }
 
 }  // namespace
+
+std::string Store::AsideName(const std::string& base) {
+    std::string name = base + "-" + NowStamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + NowStamp() + "-" + std::to_string(n);
+    return name;
+}
 
 void Store::Load() {
     std::error_code ec;
