@@ -1,8 +1,5 @@
 #include "engine/core/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -11,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/AtomicFile.h"
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 
@@ -51,32 +48,6 @@ std::string NowStamp() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count());
-}
-
-// Temporary file, fsync, rename: the file is either the old one or the new one, never half.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        size_t off = 0;
-        while (ok && off < text.size()) {
-            ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-            if (n <= 0)
-                ok = false;
-            else
-                off += static_cast<size_t>(n);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    std::error_code ec;
-    if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
 }
 
 // Deeper values than this are refused by the game's own readers anyway; kept as they are.
