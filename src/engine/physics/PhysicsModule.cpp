@@ -457,15 +457,7 @@ void PhysicsModule::FollowWatchedChanges() {
 
 void PhysicsModule::SyncBeforeStep() {
     // Records whose component or entity went without telling us (only when something died).
-    if (Object::Deaths() != deathsSeen_) {
-        for (size_t i = colliders_.size(); i-- > 0;)
-            if (!colliders_[i]->collider) DropCollider(colliders_[i].get());
-        for (size_t i = bodies_.size(); i-- > 0;) {
-            BodyRec* b = bodies_[i].get();
-            if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
-        }
-        deathsSeen_ = Object::Deaths();
-    }
+    if (Object::Deaths() != deathsSeen_) DropGoneRecords();
     // Colliders whose body went: they join the next one up (or a static body of their own).
     if (reattachDue_) {
         reattachDue_ = false;
@@ -549,14 +541,19 @@ void PhysicsModule::FixedStep(float step) {
     Deliver();
 }
 
-void PhysicsModule::SceneUnloaded() {
-    pending_.clear();
+void PhysicsModule::DropGoneRecords() {
     for (size_t i = colliders_.size(); i-- > 0;)
         if (!colliders_[i]->collider) DropCollider(colliders_[i].get());
     for (size_t i = bodies_.size(); i-- > 0;) {
         BodyRec* b = bodies_[i].get();
         if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
     }
+    deathsSeen_ = Object::Deaths();
+}
+
+void PhysicsModule::SceneUnloaded() {
+    pending_.clear();
+    DropGoneRecords();
 }
 
 void PhysicsModule::Listener::BeginContact(b2Contact* contact) {

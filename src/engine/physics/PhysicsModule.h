@@ -127,7 +127,8 @@ private:
     void ApplyMass(BodyRec& rec);
     void ApplyBodyFields(BodyRec& rec, bool force);
     void ApplyPending(BodyRec& rec);
-    void ReadPlacement(BodyRec& rec);
+    // Drops the records whose component or entity is gone.
+    void DropGoneRecords();
     void SyncBeforeStep();
     void WriteBack();
     void Deliver();

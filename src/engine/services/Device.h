@@ -11,7 +11,7 @@ class Device {
     // Read from the data folder, or made and written there the first time. When it cannot be
     // written, the run keeps the one it made (logged as a warning).
     static std::string UniqueIdentifier();
-    // 32 lower-case hexadecimal digits from the system's random source.
+    // `bytes` bytes from the system's random source, written as twice as many lower-case hex digits.
     static std::string RandomHex(size_t bytes);
     // Writes `text` to `path` atomically (temporary file, fsync, rename), readable by the owner only.
     static bool WritePrivateFile(const std::string& path, const std::string& text, std::string& error);

@@ -118,7 +118,7 @@ void AdController::OnAdShowComplete(const std::string& placementId, engine::AdsS
         // A copy: the action may hand a new one to ShowRewardedAd while it runs. A failing
         // action must not stop the next advertisement from loading.
         if (auto action = _onCompleteRewarded) engine::Guarded("rewarded ad action", action);
-        Advertisement::Load(_adUnitId_Rewarded, *this);
+        LoadRewarded();
     }
     if (placementId == _adUnitId_Interstitial) {
         engine::Log::Info("Interstitial Finished");
