@@ -41,11 +41,11 @@ SelectableItem* FirstEntry(std::vector<SelectableItem>& list, Match match) {
     auto it = std::find_if(list.begin(), list.end(), match);
     return it == list.end() ? nullptr : &*it;
 }
-
-bool Holds(const SelectableItem& e, int32_t chapter, int32_t level) {
-    return e.chapterNo.Contains(chapter) && e.levelNo.Contains(level);
-}
 }  // namespace
+
+bool HoldsLevel(const SelectableItem& entry, int32_t chapter, int32_t level) {
+    return entry.chapterNo.Contains(chapter) && entry.levelNo.Contains(level);
+}
 
 void InventoryController::Start() {
     _items = ItemCatalog::References(itemCatalog);
@@ -138,8 +138,9 @@ void InventoryController::ShowSelectableData(const ItemRef& item) {
             auto* cell = shop_ui::MakeRow<SelectableData>(
                 GetWorld(), selectableDataPrefab, selectableDataContainer.Get(), "background grid cell");
             if (!cell) continue;
-            const SelectableItem* entry = FirstEntry(
-                stored, [&](const SelectableItem& e) { return e.itemId == item->itemId && Holds(e, c, l); });
+            const SelectableItem* entry = FirstEntry(stored, [&](const SelectableItem& e) {
+                return e.itemId == item->itemId && HoldsLevel(e, c, l);
+            });
             cell->Init(item, c, l, entry && entry->isEquipped);
             _selectableDataList.emplace_back(cell);
         }
@@ -157,15 +158,16 @@ void InventoryController::SaveChangesForSelectable() {
 
     // Release: a chosen cell is taken from whichever background held it.
     for (SelectableData* cell : on)
-        if (SelectableItem* e = FirstEntry(
-                list, [&](const SelectableItem& x) { return Holds(x, cell->ChapterNo(), cell->LevelNo()); }))
+        if (SelectableItem* e = FirstEntry(list, [&](const SelectableItem& x) {
+                return HoldsLevel(x, cell->ChapterNo(), cell->LevelNo());
+            }))
             e->levelNo.Remove(cell->LevelNo());
 
     // Claim: the grid's background gets the chosen cells.
     for (SelectableData* cell : on) {
         const std::string& id = cell->Item()->itemId;
         SelectableItem* e = FirstEntry(list, [&](const SelectableItem& x) { return x.itemId == id; });
-        if (e && Holds(*e, cell->ChapterNo(), cell->LevelNo())) {
+        if (e && HoldsLevel(*e, cell->ChapterNo(), cell->LevelNo())) {
             e->isEquipped = true;
         } else if (e) {
             e->chapterNo.Add(cell->ChapterNo());
@@ -185,7 +187,7 @@ void InventoryController::SaveChangesForSelectable() {
     for (SelectableData* cell : off) {
         const std::string& id = cell->Item()->itemId;
         if (SelectableItem* e = FirstEntry(list, [&](const SelectableItem& x) {
-                return x.itemId == id && Holds(x, cell->ChapterNo(), cell->LevelNo());
+                return x.itemId == id && HoldsLevel(x, cell->ChapterNo(), cell->LevelNo());
             }))
             e->levelNo.Remove(cell->LevelNo());
     }

@@ -22,6 +22,11 @@ namespace game {
 
 class EquipItemData;
 class SelectableData;
+struct SelectableItem;
+
+// Whether a stored "EquipItems" entry covers this chapter and level: an entry stands for every
+// pair of one of its chapters with one of its levels.
+bool HoldsLevel(const SelectableItem& entry, int32_t chapter, int32_t level);
 
 class InventoryController : public engine::Component {
   public:

@@ -23,24 +23,6 @@ bool Item::IsForSale() const {
     return purchaseType == PurchaseType::GameCoin || purchaseType == PurchaseType::Advertisement;
 }
 
-const char* ItemTypeName(ItemType type) {
-    switch (type) {
-        case ItemType::Blade:
-            return "Blade";
-        case ItemType::Avatar:
-            return "Avatar";
-        case ItemType::Coin:
-            return "Coin";
-        case ItemType::Points:
-            return "Points";
-        case ItemType::Xp:
-            return "Xp";
-        case ItemType::Background:
-            return "Background";
-    }
-    return "unknown";
-}
-
 void Item::Reflect(engine::RecordBuilder<Item>& r) {
     r.Field("itemId", &Item::itemId);
     r.Field("itemType", &Item::itemType);

@@ -43,7 +43,4 @@ struct Item {
     static void Reflect(engine::RecordBuilder<Item>& r);
 };
 
-// The item's kind as a word, for log lines.
-const char* ItemTypeName(ItemType type);
-
 }  // namespace game

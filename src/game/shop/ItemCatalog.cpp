@@ -11,21 +11,25 @@ namespace game {
 namespace {
 [[maybe_unused]] const bool kRegistered =
     (engine::RegisterJsonRecordAsset<ItemCatalog>([](ItemCatalog& catalog) { catalog.ValidateAll(); }), true);
+
+// Every entry whose itemId an earlier entry has already, in catalogue order.
+std::vector<const Item*> RepeatedIds(const std::vector<Item>& items) {
+    std::set<std::string> seen;
+    std::vector<const Item*> repeats;
+    for (const auto& item : items)
+        if (!seen.insert(item.itemId).second) repeats.push_back(&item);
+    return repeats;
+}
 }  // namespace
 
 bool ItemCatalog::ValidateInput() const {
-    std::set<std::string> seen;
-    for (const auto& item : items)
-        if (!seen.insert(item.itemId).second) return false;
-    return true;
+    return RepeatedIds(items).empty();
 }
 
 void ItemCatalog::ValidateAll() {
     for (auto& item : items) item.Validate();
-    std::set<std::string> seen;
-    for (const auto& item : items)
-        if (!seen.insert(item.itemId).second)
-            engine::Log::Error("Item Id must be unique for each item. (item \"" + item.itemId + "\")");
+    for (const Item* repeat : RepeatedIds(items))
+        engine::Log::Error("Item Id must be unique for each item. (item \"" + repeat->itemId + "\")");
 }
 
 std::vector<ItemRef> ItemCatalog::References(const std::shared_ptr<const ItemCatalog>& catalog) {

@@ -50,7 +50,7 @@ void LevelDetails::UpdateEquipData() {
     };
     auto chosenHere = [&](const Item& item) {
         return std::any_of(equipped.begin(), equipped.end(), [&](const SelectableItem& e) {
-            return e.itemId == item.itemId && e.chapterNo.Contains(chapter) && e.levelNo.Contains(level);
+            return e.itemId == item.itemId && HoldsLevel(e, chapter, level);
         });
     };
     auto first = [&](ItemType type, auto match) -> const Item* {

@@ -12,14 +12,7 @@ void SkinItem::Awake() {
     if (auto* label = priceText ? priceText->GetComponent<engine::Text>() : nullptr)
         label->SetText("price: " + std::to_string(price));
     if (auto* image = imageField ? imageField->GetComponent<engine::Image>() : nullptr) logo = image->sprite;
-    if (engine::Entity* grid = shopGrid.Get()) {
-        const auto& children = grid->Children();
-        for (size_t i = 0; i < children.size(); ++i)
-            if (children[i] == &GetEntity()) {
-                id = static_cast<int32_t>(i);
-                break;
-            }
-    }
+    if (shopGrid && GetEntity().Parent() == shopGrid.Get()) id = GetEntity().SiblingIndex();
     slot = MakeSlot();
 }
 

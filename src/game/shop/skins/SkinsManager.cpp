@@ -1,12 +1,11 @@
 #include "game/shop/skins/SkinsManager.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Store.h"
+#include "engine/core/Text.h"
 #include "engine/core/World.h"
 #include "engine/scene/Registry.h"
 
@@ -34,30 +33,6 @@ namespace {
                                           SkinsManager::selectedLogos.clear();
                                       }),
                                       true);
-
-// A whole decimal number with an optional sign that fits 32 bits; anything else is no number.
-std::optional<int32_t> ParseWhole(std::string_view piece) {
-    bool negative = false;
-    if (!piece.empty() && (piece[0] == '+' || piece[0] == '-')) {
-        negative = piece[0] == '-';
-        piece.remove_prefix(1);
-    }
-    if (piece.empty() ||
-        !std::all_of(piece.begin(), piece.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return std::nullopt;
-    int64_t magnitude = 0;
-    for (char ch : piece) {
-        magnitude = magnitude * 10 + (ch - '0');
-        if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-    }
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-bool IsSeparator(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
 
 template <class Kind>
 std::shared_ptr<Kind> FirstOwned() {
@@ -101,22 +76,18 @@ bool SkinsManager::OwnsId(int32_t id) {
 OrderedSet<SlotPtr> SkinsManager::LoadAvaliables() {
     const std::string stored = engine::Store::Instance().GetString(PREFS_AVALIABLE_KEY);
     OrderedSet<SlotPtr> read;
-    size_t start = 0;
-    for (size_t i = 0; i <= stored.size(); ++i) {
-        if (i < stored.size() && !IsSeparator(stored[i])) continue;
-        const std::string_view piece = std::string_view(stored).substr(start, i - start);
-        start = i + 1;
-        const auto k = ParseWhole(piece);
-        if (!k) continue;
+    for (const std::string& piece : engine::text::SplitWhitespace(stored)) {
+        int k = 0;
+        if (!engine::text::TryParseInt(piece, k)) continue;
         // A number of no registered skin comes from a store written with another grid: it names
         // nothing here, so it is left out rather than read past the list.
-        if (*k < 0 || static_cast<size_t>(*k) >= slots.size()) {
+        if (k < 0 || static_cast<size_t>(k) >= slots.size()) {
             engine::Log::Warning("\"" + std::string(PREFS_AVALIABLE_KEY) + "\" names skin " +
-                                 std::to_string(*k) + ", which the grid of " + std::to_string(slots.size()) +
+                                 std::to_string(k) + ", which the grid of " + std::to_string(slots.size()) +
                                  " skins does not have: skipped");
             continue;
         }
-        read.Add(slots[static_cast<size_t>(*k)]);
+        read.Add(slots[static_cast<size_t>(k)]);
     }
     return read;
 }
