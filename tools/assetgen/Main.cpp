@@ -102,22 +102,21 @@ void Output::Video(const std::string& path, int width, int height, double second
                     height, seconds, fps);
 }
 
+bool Output::Text(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(FullPath(path).c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (!ok) Fail("cannot write " + path);
+    return ok;
+}
+
 bool Output::WriteManifest() {
     std::string text = "{\n";
     size_t i = 0;
     for (auto& [path, entry] : entries_)
         text += fmt::format("  \"{}\": {}{}\n", path, entry, ++i < entries_.size() ? "," : "");
     text += "}\n";
-    std::string full = FullPath("assets.json");
-    std::FILE* f = std::fopen(full.c_str(), "wb");
-    if (!f) {
-        Fail("cannot write assets.json");
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) Fail("cannot write assets.json");
-    return ok;
+    return Text("assets.json", text);
 }
 
 }  // namespace assetgen

@@ -19,6 +19,8 @@ class Output {
     void Picture(const std::string& path, const Canvas& canvas);
     void Sound(const std::string& path, const std::vector<float>& samples, int rate);
     void Video(const std::string& path, int width, int height, double seconds, int fps);
+    // A text file as it stands, not listed in the manifest; false (and failed) when it cannot be written.
+    bool Text(const std::string& path, const std::string& text);
     std::string FullPath(const std::string& path);  // also creates the parent folders
     void Fail(const std::string& what);
 

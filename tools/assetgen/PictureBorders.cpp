@@ -4,7 +4,6 @@
 // rounded corners drawn in Pictures.cpp, with a few pixels to spare.
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <string>
 
 #include "Output.h"
@@ -43,13 +42,8 @@ constexpr Border kBorders[] = {
 void AddPictureBorderTasks(std::vector<Task>& tasks) {
     tasks.push_back([](Output& out) {
         for (const Border& b : kBorders) {
-            const std::string path = std::string(b.picture) + ".json";
-            const std::string text =
-                fmt::format("{{\"border\": [{}, {}, {}, {}]}}\n", b.left, b.bottom, b.right, b.top);
-            std::FILE* f = std::fopen(out.FullPath(path).c_str(), "wb");
-            bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            if (f) ok = std::fclose(f) == 0 && ok;
-            if (!ok) out.Fail("cannot write " + path);
+            out.Text(std::string(b.picture) + ".json",
+                     fmt::format("{{\"border\": [{}, {}, {}, {}]}}\n", b.left, b.bottom, b.right, b.top));
         }
     });
 }

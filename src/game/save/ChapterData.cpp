@@ -17,12 +17,9 @@ nlohmann::ordered_json ToJson(const ChapterData& chapter) {
 bool FromJson(const nlohmann::ordered_json& j, ChapterData& out, Skipped& skipped, const std::string& place) {
     if (!j.is_object()) return false;
     out = ChapterData{};
-    auto readLevel = [](const Json& e, LevelData& l, Skipped& s, const std::string& at) {
-        return FromJson(e, l, s, at);
-    };
     return ReadMember(j, "chapterNumber", [&](const Json& m) { return ReadInt(m, out.chapterNumber); }) &&
            ReadMember(j, "levelData", [&](const Json& m) {
-               return ReadList(m, out.levelData, readLevel, skipped, place + ".levelData");
+               return ReadList(m, out.levelData, Record, skipped, place + ".levelData");
            });
 }
 

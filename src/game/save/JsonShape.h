@@ -87,6 +87,11 @@ auto Whole(Read read) {
     return [read](const Json& e, auto& v, Skipped&, const std::string&) { return read(e, v); };
 }
 
+// A reader of one saved record, for ReadList: the record's own FromJson, found beside its type.
+inline constexpr auto Record = [](const Json& e, auto& v, Skipped& skipped, const std::string& place) {
+    return FromJson(e, v, skipped, place);
+};
+
 // The member `name` of `obj` when present; absent members keep the record's default.
 template <class Read>
 bool ReadMember(const Json& obj, const char* name, Read read) {

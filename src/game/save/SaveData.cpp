@@ -63,16 +63,10 @@ void Store(std::string_view key, const Json& j) {
 }
 
 bool ReadChapterList(const Json& j, std::vector<ChapterData>& out, Skipped& skipped) {
-    auto read = [](const Json& e, ChapterData& c, Skipped& s, const std::string& at) {
-        return FromJson(e, c, s, at);
-    };
-    return ReadList(j, out, read, skipped, "");
+    return ReadList(j, out, Record, skipped, "");
 }
 bool ReadItemList(const Json& j, std::vector<SelectableItem>& out, Skipped& skipped) {
-    auto read = [](const Json& e, SelectableItem& i, Skipped& s, const std::string& at) {
-        return FromJson(e, i, s, at);
-    };
-    return ReadList(j, out, read, skipped, "");
+    return ReadList(j, out, Record, skipped, "");
 }
 bool ReadStringList(const Json& j, std::vector<std::string>& out, Skipped& skipped) {
     auto read = [](const Json& e, std::string& s) { return e.is_string() && ReadString(e, s); };
