@@ -47,6 +47,11 @@ bool AllDigits(const std::string& s) {
 constexpr double MaxWholeNumber = 9007199254740992.0;  // 2^53
 constexpr double MaxRunSeconds = 365.0 * 24 * 3600;
 
+// A whole number from 0 to 2^53 (so that it is exact).
+bool ParseWholeNumber(const std::string& s, double& out) {
+    return ParseNumber(s, out) && out >= 0 && out <= MaxWholeNumber && out == std::floor(out);
+}
+
 // SIGINT and SIGTERM end the run as a quit does: after the current frame, flushing the store.
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -171,14 +176,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             o.seconds = num;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, num) || !(num >= 0 && num <= MaxWholeNumber) || num != std::floor(num)) {
+            if (!ParseWholeNumber(v, num)) {
                 error = "--frames needs a whole number, not '" + v + "'";
                 return false;
             }
             o.frames = static_cast<long long>(num);
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, num) || !(num >= 0 && num <= MaxWholeNumber) || num != std::floor(num)) {
+            if (!ParseWholeNumber(v, num)) {
                 error = "--seed needs a whole number, not '" + v + "'";
                 return false;
             }
