@@ -37,10 +37,8 @@ void Switch::Update() {
 
 bool Switch::ShowOnlyCurrent() {
     if (index < 0 || index >= static_cast<int>(background.size())) return false;
-    for (const auto& b : background) {
-        b->SetActive(false);
-        background[static_cast<size_t>(index)]->SetActive(true);
-    }
+    for (const auto& b : background) b->SetActive(false);
+    background[static_cast<size_t>(index)]->SetActive(true);
     return true;
 }
 

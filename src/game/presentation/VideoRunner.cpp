@@ -17,15 +17,16 @@ ENGINE_REGISTER_COMPONENT(VideoRunner) {
 
 namespace {
 
-// Fades the raw image's alpha between two values, its red, green and blue as they are now.
+// Fades the raw image's alpha between two values, its red, green and blue kept.
 std::shared_ptr<engine::FloatTween> FadePicture(const engine::Ref<engine::RawImage>& picture, float from,
                                                 float to, float seconds) {
-    const engine::Color taken = picture ? picture->color : engine::Color::White();
-    auto tween = engine::Tweens::FromTo<float>(
-        [picture, taken](float a) {
-            if (picture) picture->color = engine::Color{taken.r, taken.g, taken.b, a};
-        },
-        from, to, seconds);
+    auto tween =
+        engine::Tweens::DoFade([picture] { return picture ? picture->color : engine::Color::White(); },
+                               [picture](engine::Color c) {
+                                   if (picture) picture->color = c;
+                               },
+                               to, seconds);
+    tween->From(from);
     if (picture) tween->SetTarget(&picture->GetEntity());
     return tween;
 }

@@ -41,13 +41,6 @@ Camera& MainCamera(World& w, Vec3 position = {0, 0, -10}) {
     return e.AddComponent<Camera>();
 }
 
-int ErrorsContaining(const TestWorld& tw, const std::string& part) {
-    int n = 0;
-    for (const auto& l : tw.Logs())
-        if (l.level == LogLevel::Error && l.text.find(part) != std::string::npos) ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST(Rotation, TurnsAtItsRateFromZeroAndStandsStillWhileFrozen) {
@@ -118,7 +111,7 @@ TEST(ScaleBackground, WithoutAPictureReportsOnceAndLeavesTheScale) {
         bg->AddComponent<game::ScaleBackground>();
     });
     tw.Step(3);
-    EXPECT_EQ(ErrorsContaining(tw, "ScaleBackground on \"Background\""), 1);
+    EXPECT_EQ(tw.CountLogged("ScaleBackground on \"Background\"", LogLevel::Error), 1);
     EXPECT_EQ(bg->GetTransform().LocalScale(), Vec3(1, 1, 1));
 }
 
@@ -192,7 +185,7 @@ TEST(Switch, FewerThanThreeBackgroundsReportOnceAndDoNothing) {
     Registry::CallAction(*s.carousel, "Next");
     Registry::CallAction(*s.carousel, "Previous");
     s.tw.Step(3);
-    EXPECT_EQ(ErrorsContaining(s.tw, "Switch on \"Carousel\""), 1);
+    EXPECT_EQ(s.tw.CountLogged("Switch on \"Carousel\"", LogLevel::Error), 1);
     EXPECT_EQ(s.Shown(), "10");
     EXPECT_EQ(s.carousel->index, 0);
 }
@@ -215,7 +208,7 @@ TEST(ButtonAnimation, PlaysButtonClassicOnItsClipPlayer) {
     EXPECT_TRUE(player->IsPlaying());
     Registry::CallAction(*without, "ButtonTouch");
     Registry::CallAction(*without, "ButtonTouch");
-    EXPECT_EQ(ErrorsContaining(tw, "ButtonAnimation on \"Plain\""), 1);
+    EXPECT_EQ(tw.CountLogged("ButtonAnimation on \"Plain\"", LogLevel::Error), 1);
 }
 
 TEST(ScrollButton, StepsPerFrameWithTheBoundTestedBeforeTheStep) {
@@ -325,7 +318,7 @@ TEST(Tentacules, ALengthBelowOneReportsOnceAndDrawsNothing) {
         t.targetDir = &head;
     });
     tw.Step(3);
-    EXPECT_EQ(ErrorsContaining(tw, "Tentacules on \"Tentacle\""), 1);
+    EXPECT_EQ(tw.CountLogged("Tentacules on \"Tentacle\"", LogLevel::Error), 1);
     EXPECT_EQ(line->PositionCount(), 0);
 }
 
