@@ -1,8 +1,5 @@
 #include "engine/core/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -11,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/AtomicFile.h"
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 
@@ -53,40 +50,6 @@ std::string NowStamp() {
                               .count());
 }
 
-// `base`-<timestamp>, with a count added when a file of that name already exists.
-std::string AsideName(const std::string& base) {
-    std::string name = base + "-" + NowStamp();
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + NowStamp() + "-" + std::to_string(n);
-    return name;
-}
-
-// Temporary file, fsync, rename: the file is either the old one or the new one, never half.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        size_t off = 0;
-        while (ok && off < text.size()) {
-            ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-            if (n <= 0)
-                ok = false;
-            else
-                off += static_cast<size_t>(n);
-        }
-        ok = ok && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    std::error_code ec;
-    if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
-}
-
 // Deeper values than this are refused by the game's own readers anyway; kept as they are.
 constexpr int MaxStoredDepth = 1 << 20;
 
@@ -120,6 +83,13 @@ std::optional<std::string> ReadText(std::string_view token) {
 }
 
 }  // namespace
+
+std::string Store::AsideName(const std::string& base) {
+    std::string name = base + "-" + NowStamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + NowStamp() + "-" + std::to_string(n);
+    return name;
+}
 
 void Store::Load() {
     std::error_code ec;

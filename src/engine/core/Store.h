@@ -60,6 +60,9 @@ public:
     // beside the store. True the first time for this key and text (so the caller logs once).
     bool KeepBeforeRewrite(std::string_view key);
     bool Dirty() const { return dirty_; }
+    // A free name beside the store's file for a copy: `base`-<seconds since 1970>, with -2, -3...
+    // added when a file of that name already exists.
+    static std::string AsideName(const std::string& base);
     // Number of files written (for tests of the no-change flush).
     int WriteCount() const { return writes_; }
     size_t Size() const { return values_.size(); }

@@ -1,6 +1,5 @@
 #include "engine/core/StoreCopy.h"
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -17,12 +16,7 @@ std::string CopyStoreAside(Store& store, std::string_view label) {
         Log::Error("The saved data is not on disk in " + store.FilePath() + ", so no copy of it was made");
         return "";
     }
-    const auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    const std::string base = store.FilePath() + "." + std::string(label) + "-" + std::to_string(stamp);
-    std::string copy = base;
-    for (int n = 2; fs::exists(copy, ec); ++n) copy = base + "-" + std::to_string(n);
+    const std::string copy = Store::AsideName(store.FilePath() + "." + std::string(label));
     fs::copy_file(store.FilePath(), copy, fs::copy_options::none, ec);
     if (ec) {
         Log::Error("The saved data in " + store.FilePath() + " couldn't be copied to " + copy + ": " +

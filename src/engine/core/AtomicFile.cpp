@@ -1,0 +1,36 @@
+#include "engine/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+bool WriteFileAtomically(const std::string& path, std::string_view text, mode_t mode, std::string* error) {
+    const std::string tmp = path + ".tmp";
+    auto fail = [&](const std::string& file) {
+        if (error) *error = file + ": " + std::strerror(errno);
+        return false;
+    };
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return fail(tmp);
+    bool ok = true;
+    for (size_t off = 0; ok && off < text.size();) {
+        ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+        if (n <= 0)
+            ok = false;
+        else
+            off += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) fail(tmp);
+    if (::close(fd) != 0 && ok) ok = fail(tmp);
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = fail(path);
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace engine
