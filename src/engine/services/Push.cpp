@@ -89,24 +89,29 @@ void PushModule::CheckDependencies(std::function<void(DependencyStatus)> continu
 }
 
 int PushModule::AddTokenReceived(TokenReceivedHandler handler) {
-    tokenHandlers_.emplace_back(++nextId_, std::move(handler));
-    return nextId_;
+    return tokenReceived_.Subscribe(
+        [h = std::move(handler)](const PushModule& sender, const TokenReceivedEventArgs& e) {
+            Guarded("push token handler", [&] { h(sender, e); });
+        });
 }
 void PushModule::RemoveTokenReceived(int id) {
-    std::erase_if(tokenHandlers_, [id](const auto& h) { return h.first == id; });
+    tokenReceived_.Unsubscribe(id);
 }
 int PushModule::AddMessageReceived(MessageReceivedHandler handler) {
-    messageHandlers_.emplace_back(++nextId_, std::move(handler));
-    return nextId_;
+    return messageReceived_.Subscribe(
+        [h = std::move(handler)](const PushModule& sender, const MessageReceivedEventArgs& e) {
+            Guarded("push message handler", [&] { h(sender, e); });
+        });
 }
 void PushModule::RemoveMessageReceived(int id) {
-    std::erase_if(messageHandlers_, [id](const auto& h) { return h.first == id; });
+    messageReceived_.Unsubscribe(id);
 }
 
 void PushModule::BeginFrame() {
     const uint64_t frame = Time::FrameCount();
     // The install's token, once it is due and someone listens.
-    if (installTokenDue_ && Time::RealTime() + Time::Tolerance >= TokenDelay && !tokenHandlers_.empty()) {
+    if (installTokenDue_ && Time::RealTime() + Time::Tolerance >= TokenDelay &&
+        tokenReceived_.HasSubscribers()) {
         installTokenDue_ = false;
         tokens_.emplace_back(0, InstallToken());
     }
@@ -124,16 +129,9 @@ void PushModule::BeginFrame() {
     };
     for (auto& [posted, check] : takeDue(pendingChecks_))
         Guarded("push dependency check", [&, s = status_] { check(s); });
-    for (auto& [posted, token] : takeDue(tokens_)) {
-        TokenReceivedEventArgs args{token};
-        auto handlers = tokenHandlers_;
-        for (auto& [id, h] : handlers) Guarded("push token handler", [&] { h(*this, args); });
-    }
-    for (auto& [posted, message] : takeDue(messages_)) {
-        MessageReceivedEventArgs args{message};
-        auto handlers = messageHandlers_;
-        for (auto& [id, h] : handlers) Guarded("push message handler", [&] { h(*this, args); });
-    }
+    for (auto& [posted, token] : takeDue(tokens_)) tokenReceived_.Raise(*this, TokenReceivedEventArgs{token});
+    for (auto& [posted, message] : takeDue(messages_))
+        messageReceived_.Raise(*this, MessageReceivedEventArgs{message});
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -69,8 +70,8 @@ class PushModule : public Module {
     void SetDependencyStatus(DependencyStatus s) { status_ = s; }
     // The install's token (made and kept the first time it is asked for).
     std::string InstallToken();
-    size_t TokenHandlerCount() const { return tokenHandlers_.size(); }
-    size_t MessageHandlerCount() const { return messageHandlers_.size(); }
+    size_t TokenHandlerCount() const { return tokenReceived_.SubscriberCount(); }
+    size_t MessageHandlerCount() const { return messageReceived_.SubscriberCount(); }
 
     // --- Internal: the calls of PushMessaging.
     void CheckDependencies(std::function<void(DependencyStatus)> continuation);
@@ -86,9 +87,9 @@ class PushModule : public Module {
     std::vector<std::pair<uint64_t, std::string>> tokens_;      // frame posted, token
     std::vector<std::pair<uint64_t, PushMessage>> messages_;    // frame posted, message
     std::vector<std::pair<uint64_t, std::function<void(DependencyStatus)>>> pendingChecks_;
-    std::vector<std::pair<int, TokenReceivedHandler>> tokenHandlers_;
-    std::vector<std::pair<int, MessageReceivedHandler>> messageHandlers_;
-    int nextId_ = 0;
+    // Each handler runs guarded, so a failing one ends only itself.
+    Signal<const PushModule&, const TokenReceivedEventArgs&> tokenReceived_;
+    Signal<const PushModule&, const MessageReceivedEventArgs&> messageReceived_;
 };
 
 }  // namespace engine
