@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -192,10 +191,7 @@ void StarCounter::CheckMatchOver() {
     if (!gm) return;
     if (_starObtained >= 3) {
         if (gm->winPanel) gm->winPanel->SetActive(true);
-        const int32_t score = gm->CurrentScore();
-        SaveData::SetSavedPoints(engine::WrappingAdd(SaveData::SavedPoints(), score));
-        SaveData::SetSavedXp(
-            engine::WrappingAdd(SaveData::SavedXp(), engine::text::DivTowardZero(score, 10)));
+        gm->BankScore();
         engine::Time::SetTimeScale(0);
     } else if (gm->lifePoint <= 0) {
         if (gm->gameOverPanel) gm->gameOverPanel->SetActive(true);

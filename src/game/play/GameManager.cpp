@@ -153,10 +153,14 @@ void GameManager::LoseLP() {
     }
 }
 
-void GameManager::Death() {
+void GameManager::BankScore() const {
     const int32_t score = CurrentScore();
     SaveData::SetSavedPoints(engine::WrappingAdd(SaveData::SavedPoints(), score));
     SaveData::SetSavedXp(engine::WrappingAdd(SaveData::SavedXp(), engine::text::DivTowardZero(score, 10)));
+}
+
+void GameManager::Death() {
+    BankScore();
     engine::Time::SetTimeScale(0);
     if (gameOverPanel) gameOverPanel->SetActive(true);
 }

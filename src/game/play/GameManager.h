@@ -59,6 +59,8 @@ class GameManager : public engine::Component {
     void CreateScoreVisualisation(const engine::Vec3& pos, const std::string& mess);
     void IncreaseScore(int32_t points);
     int32_t CurrentScore() const;
+    // Adds this game's score to the saved points, and a tenth of it to the saved xp.
+    void BankScore() const;
     void LoseLP();
     void PlayRandomSliceSound();
     void Explode();

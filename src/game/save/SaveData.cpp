@@ -100,28 +100,29 @@ bool ParseDecimal(const std::string& s, int32_t& out) {
     return ec == std::errc() && p == end && !s.empty();
 }
 
-// A member that is not of its shape is skipped and noted, as a list entry is.
-bool ReadIntMap(const Json& j, OrderedMap<int32_t>& out, Skipped& skipped) {
+// A member whose name `parseKey` refuses or whose value is not a count is skipped and noted, as
+// a list entry is.
+template <class K, class ParseKey>
+bool ReadMap(const Json& j, OrderedMap<K>& out, Skipped& skipped, ParseKey parseKey) {
     if (!j.is_object()) return false;
     for (const auto& [name, value] : j.items()) {
-        int32_t key = 0, v = 0;
-        if (ParseDecimal(name, key) && ReadInt(value, v))
+        K key{};
+        int32_t v = 0;
+        if (parseKey(name, key) && ReadInt(value, v))
             Put(out, key, v);
         else
             skipped.Note(Json(name).dump() + ":", value);
     }
     return true;
 }
+bool ReadIntMap(const Json& j, OrderedMap<int32_t>& out, Skipped& skipped) {
+    return ReadMap(j, out, skipped, ParseDecimal);
+}
 bool ReadTextMap(const Json& j, OrderedMap<std::string>& out, Skipped& skipped) {
-    if (!j.is_object()) return false;
-    for (const auto& [name, value] : j.items()) {
-        int32_t v = 0;
-        if (ReadInt(value, v))
-            Put(out, name, v);
-        else
-            skipped.Note(Json(name).dump() + ":", value);
-    }
-    return true;
+    return ReadMap(j, out, skipped, [](const std::string& name, std::string& key) {
+        key = name;
+        return true;
+    });
 }
 
 Json ToJson(const OrderedMap<int32_t>& map) {
