@@ -1,6 +1,7 @@
 #include "game/services/AdsInitializer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -43,7 +44,7 @@ void AdsInitializer::showAd() {
         Advertisement::Show(kRewarded, *this);
         store.SetInt(kAdCountKey, 0);
     } else {
-        store.SetInt(kAdCountKey, store.GetInt(kAdCountKey) + 1);
+        store.SetInt(kAdCountKey, engine::WrappingAdd(store.GetInt(kAdCountKey), 1));
     }
 }
 

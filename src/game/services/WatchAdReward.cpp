@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "game/save/SaveData.h"
 #include "game/services/AdController.h"
 
@@ -40,9 +41,9 @@ void SetCounter(RewardType type, int32_t v) {
 
 void AddToBalance(RewardType type, int32_t amount) {
     switch (type) {
-        case RewardType::Coin: SaveData::SetSavedCoin(SaveData::SavedCoin() + amount); return;
-        case RewardType::Xp: SaveData::SetSavedXp(SaveData::SavedXp() + amount); return;
-        case RewardType::Point: SaveData::SetSavedPoints(SaveData::SavedPoints() + amount); return;
+        case RewardType::Coin: SaveData::SetSavedCoin(engine::WrappingAdd(SaveData::SavedCoin(), amount)); return;
+        case RewardType::Xp: SaveData::SetSavedXp(engine::WrappingAdd(SaveData::SavedXp(), amount)); return;
+        case RewardType::Point: SaveData::SetSavedPoints(engine::WrappingAdd(SaveData::SavedPoints(), amount)); return;
     }
 }
 

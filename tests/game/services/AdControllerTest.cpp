@@ -162,6 +162,15 @@ TEST(WatchAdRewardCaption, ShowsTheViewsStillNeeded) {
     }
 }
 
+// At the largest balance the reward wraps around in 32 bits, as the stored integers do.
+TEST_F(AdControllerTest, ARewardAtTheLargestBalanceWrapsAround) {
+    SaveData::SetSavedCoin(INT32_MAX);
+    scene.Preload();
+    scene.coin->WatchAd();
+    scene.Finish(AdsShowCompletionState::Completed);
+    EXPECT_EQ(SaveData::SavedCoin(), INT32_MIN + 49);
+}
+
 TEST_F(AdControllerTest, SkippedFailedAndNotReadyViewsChangeNothing) {
     // Not ready: the offer is hidden anyway and nothing is shown.
     scene.offer->SetActive(true);
