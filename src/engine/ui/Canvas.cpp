@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include <cmath>
+#include <algorithm>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -20,9 +20,9 @@ Vec2 Canvas::ScreenSize() {
 
 float Canvas::ScaleFactorFor(Vec2 screen) {
     if (screen.x <= 0 || screen.y <= 0) return 1;
-    float logW = std::log2(screen.x / ReferenceWidth);
-    float logH = std::log2(screen.y / ReferenceHeight);
-    return std::exp2(0.5f * logW + 0.5f * logH);
+    // The whole reference area stays on screen: the tighter side sets the scale, and the
+    // other side gets more than the reference, where corner-anchored elements move out.
+    return std::min(screen.x / ReferenceWidth, screen.y / ReferenceHeight);
 }
 
 float Canvas::ScaleFactor() {

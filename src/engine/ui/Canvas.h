@@ -1,11 +1,11 @@
 #pragma once
-// A root of interface elements laid out on the 1920x1080 reference, scaled to the window
-// (matching width and height half and half). Higher sort orders draw on top.
+// A root of interface elements laid out on the 1920x1080 reference, scaled to the window so
+// that all of the reference area is on screen. Higher sort orders draw on top.
 //
 // Canvas space is described in UiRect.h: reference pixels, origin at the bottom-left of the
 // screen, y up. A root canvas's rectangle fills the screen: Size() = screen pixels / ScaleFactor(),
-// which is exactly 1920x1080 on a 16:9 screen and wider or taller on others, so elements
-// anchored to a corner stay at that corner.
+// which is exactly 1920x1080 on a 16:9 screen, wider (same height) on wider screens and taller
+// (same width) on narrower ones, so elements anchored to a corner stay at that corner.
 //
 // Screen pixels here have the origin at the bottom-left, y up, like Input::MousePosition();
 // a renderer drawing top-down flips y itself (screen y down = screen height - y).
@@ -23,7 +23,7 @@ class Canvas : public Component {
     Canvas();
 
     // Scale from reference pixels to screen pixels for the current screen size:
-    // 2^(0.5 log2(w / 1920) + 0.5 log2(h / 1080)).
+    // min(w / 1920, h / 1080).
     static float ScaleFactor();
     static float ScaleFactorFor(Vec2 screenPixels);
     // The current screen size in pixels (the reference size when none is known).

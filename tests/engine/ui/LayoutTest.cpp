@@ -94,7 +94,9 @@ TEST_F(Layout, CanvasScalesWithTheScreenAndKeepsAnchoredLayout) {
         Vec2 canvasSize;
     } cases[] = {{1920, 1080, 1, {1920, 1080}},
                  {1280, 720, 2.0f / 3.0f, {1920, 1080}},
-                 {1080, 1080, 0.75f, {1440, 1440}}};
+                 {1080, 1080, 0.5625f, {1920, 1920}},
+                 {1024, 768, 0.5333f, {1920, 1440}},
+                 {2560, 1080, 1, {2560, 1080}}};
     for (auto& c : cases) {
         EXPECT_NEAR(Canvas::ScaleFactorFor({float(c.w), float(c.h)}), c.scale, 1e-4f) << c.w << "x" << c.h;
         ExpectVec(Canvas::CanvasSizeFor({float(c.w), float(c.h)}), c.canvasSize);
@@ -107,11 +109,11 @@ TEST_F(Layout, CanvasScalesWithTheScreenAndKeepsAnchoredLayout) {
     Vec2 mn, sz;
     corner.CanvasRect(mn, sz);
     // Still 20 px from the top-right corner of the (now square) canvas.
-    ExpectVec(mn + sz, {1420, 1420});
+    ExpectVec(mn + sz, {1900, 1900});
     ExpectVec(corner.AnchoredPosition(), {-20, -20});
     // Canvas points map to the screen by the scale factor, and back.
-    ExpectVec(Canvas::CanvasToScreen({1440, 1440}), {1080, 1080});
-    ExpectVec(Canvas::ScreenToCanvas({540, 270}), {720, 360});
+    ExpectVec(Canvas::CanvasToScreen({1920, 1920}), {1080, 1080});
+    ExpectVec(Canvas::ScreenToCanvas({540, 270}), {960, 480});
 }
 
 TEST(ImageFill, FillAmountStaysInRange) {
