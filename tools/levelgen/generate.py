@@ -211,7 +211,7 @@ def write_map():
                        "components": [image("art/ui/panel_dark.png")],
                        "children": [label("Title", f"Chapitre {c}", 56, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(600, 80)),
                                           "#FFD34A"),
-                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 600)),
+                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 640)),
                                      "children": levels}]})
         records.append({"chapterButton": f"#Canvas/Chapter{c}Button:Button",
                         "levelParent": f"#Canvas/Chapter{c}Levels",
