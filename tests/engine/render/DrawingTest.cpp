@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -116,7 +118,7 @@ struct Drawing : ::testing::Test {
 struct Screenshot : Drawing {
     static Options WithShot() {
         Options o;
-        o.screenshot = (std::filesystem::temp_directory_path() / "fruitslice-render-shot.png").string();
+        o.screenshot = (std::filesystem::temp_directory_path() / ("fruitslice-render-shot-" + std::to_string(::getpid()) + ".png")).string();
         return o;
     }
     Screenshot() : Drawing(WithShot()) {}
