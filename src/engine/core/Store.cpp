@@ -38,6 +38,7 @@ void Store::Open(const std::string& dataDir) {
     keptTexts_.clear();
     dirty_ = false;
     failing_ = false;
+    writes_ = 0;
     lastLoopFlush_.reset();
     Load();
 }
