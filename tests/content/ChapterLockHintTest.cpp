@@ -20,10 +20,10 @@ struct Hint {
 };
 
 Hint HintOf(testing_support::TestWorld& tw, int chapter) {
-    Entity* e = tw->FindByPath("Canvas/Chapter" + std::to_string(chapter) + "LockHint");
+    Entity* e = tw->FindByPath("Canvas/Chapter" + std::to_string(chapter) + "Button/LockHint");
     EXPECT_NE(e, nullptr) << chapter;
     if (!e) return {};
-    return {e->ActiveSelf(), e->FindChild("Text")->GetComponent<Text>()->GetText()};
+    return {e->ActiveSelf(), e->GetComponent<Text>()->GetText()};
 }
 
 }  // namespace
@@ -58,5 +58,5 @@ TEST(ChapterLockHint, LockedChaptersShowTheirOwnConditionUntilTheyOpen) {
 }
 
 TEST(ChapterLockHint, TheCaptionNamesStarsExperienceAndPoints) {
-    EXPECT_EQ(game::ChapterLockHint::HintFor({2, 50, 500, 18}), "18 ★ · 50 XP · 500 points");
+    EXPECT_EQ(game::ChapterLockHint::HintFor({2, 50, 500, 18}), "Il faut 18 ★, 50 XP\net 500 points");
 }

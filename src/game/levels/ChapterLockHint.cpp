@@ -15,7 +15,8 @@ ENGINE_REGISTER_COMPONENT(ChapterLockHint) {
 }
 
 std::string ChapterLockHint::HintFor(const ChapterUnlockCondition& condition) {
-    return engine::text::Format("{0} ★ · {1} XP · {2} points", condition.star, condition.xp, condition.points);
+    return engine::text::Format("Il faut {0} ★, {1} XP\net {2} points", condition.star, condition.xp,
+                                condition.points);
 }
 
 void ChapterLockHint::Start() {
