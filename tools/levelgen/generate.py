@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the campaign scenes: the 36 level scenes from level_template.json and the goal table,
-and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions.
+and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions
+(chapter_unlock_conditions.json here).
 
 Run by hand from the repository root after changing the template or the tables:
 
@@ -14,6 +15,8 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_template.json")
+# Written into the campaign map's scene data, which is what the game reads.
+UNLOCK_CONDITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "chapter_unlock_conditions.json")
 
 CHAPTERS = 3
 LEVELS = 12
@@ -198,7 +201,7 @@ def lock_hint(c, unlock):
 
 
 def write_map():
-    unlock = load(os.path.join(CONTENT, "data", "chapter_unlock_conditions.json"))["chapterUnlockConditions"]
+    unlock = load(UNLOCK_CONDITIONS)["chapterUnlockConditions"]
     chapter_buttons, panels, records = [], [], []
     for c in range(1, CHAPTERS + 1):
         others = [{"target": f"#Canvas/Chapter{o}Levels", "method": "SetActive", "arg": False}
