@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -114,7 +117,7 @@ struct Drawing : ::testing::Test {
 struct Screenshot : Drawing {
     static Options WithShot() {
         Options o;
-        o.screenshot = (std::filesystem::temp_directory_path() / "fruitslice-render-shot.png").string();
+        o.screenshot = (std::filesystem::temp_directory_path() / ("fruitslice-render-shot-" + std::to_string(::getpid()) + ".png")).string();
         return o;
     }
     Screenshot() : Drawing(WithShot()) {}
