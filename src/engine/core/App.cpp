@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Push.h"
+#include "engine/ui/UiDump.h"
 
 namespace engine {
 
@@ -123,6 +124,11 @@ std::string CommandLineHelp() {
            "                         TIME down X Y | TIME move X Y | TIME up | TIME key NAME |\n"
            "                         TIME click PATH   (X, Y from 0 to 1, y up; # comments)\n"
            "  --screenshot FILE    draw the last frame into a PNG\n"
+           "  --ui-dump FILE       write the interface of the last frame as JSON: the scene, the\n"
+           "                         screen size and every drawn element in drawing order with\n"
+           "                         its path, screen rectangle, visible part, whether it is\n"
+           "                         clickable and blocks the pointer, its text and whether the\n"
+           "                         text fits its rectangle\n"
            "  --size WxH           screen size of a headless run and its screenshot (default 1920x1080)\n"
            "  --fail-on-error      exit with status 1 if an error was logged\n"
            "  --content DIR        where the content is (default: beside the executable)\n"
@@ -211,6 +217,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--ui-dump") {
+            if (!value(o.uiDump)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             if (!ParseScreenSize(v, o.screenWidth, o.screenHeight)) {
@@ -315,6 +323,13 @@ int RunApp(int argc, char** argv) {
     if (g_stopSignal) Log::Info("Stopped by signal " + std::to_string(g_stopSignal) + "; saving and quitting");
     world.NotifyAppFinished();
     Store::Instance().Save();
+    if (!options.uiDump.empty()) {
+        std::string dumpError;
+        if (!WriteUiDump(world, options.uiDump, dumpError)) {
+            Log::Error(dumpError);
+            return 2;
+        }
+    }
     if (options.failOnError && Log::ErrorCount() > 0) return 1;
     return 0;
 }
