@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the campaign scenes: the 36 level scenes from level_template.json and the goal table,
-and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions.
+and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions
+(chapter_unlock_conditions.json here).
 
 Run by hand from the repository root after changing the template or the tables:
 
@@ -14,6 +15,8 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_template.json")
+# Written into the campaign map's scene data, which is what the game reads.
+UNLOCK_CONDITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "chapter_unlock_conditions.json")
 
 CHAPTERS = 3
 LEVELS = 12
@@ -107,8 +110,10 @@ def label(name, value, size, r, color="#FFFFFF"):
     return {"name": name, "rect": r, "components": [text(value, size, color)]}
 
 
-def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, children=()):
-    kids = [label("Label", caption, font, rect((0, 0), (1, 1), size=(0, 0)))] + list(children)
+def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, children=(),
+           caption_rect=None, caption_color="#FFFFFF"):
+    kids = [label("Label", caption, font, caption_rect or rect((0, 0), (1, 1), size=(0, 0)),
+                  caption_color)] + list(children)
     return {"name": name, "rect": r,
             "components": [image(sprite), {"type": "Button", "fields": {"onClick": actions}}],
             "children": kids}
@@ -137,16 +142,17 @@ POPUP_MESSAGES = {
 def chapter_popup():
     """The popup's own canvas (hidden; the manager shows it) and the manager that runs it.
 
-    The panel is centred and rests off screen to the right; the manager slides it to the centre."""
-    panel = {"name": "InfoPanel", "rect": rect((0.5, 0.5), pos=(1493, 0), size=(1000, 300)),
+    The panel hangs from the top-right corner and rests off screen to the right; the manager
+    slides it in to that corner, above the level panels and clear of every button."""
+    panel = {"name": "InfoPanel", "rect": rect((1, 1), pivot=(1, 1), pos=(1493, -20), size=(700, 160)),
              "components": [image("art/ui/panel_dark.png", raycast=False)],
-             "children": [{"name": "Avatar", "rect": rect((0, 0.5), pos=(150, 0), size=(220, 220)),
+             "children": [{"name": "Avatar", "rect": rect((0, 0.5), pos=(80, 0), size=(130, 130)),
                            "components": [image("art/story/popup_ch1.png", raycast=False)]},
-                          {"name": "Message", "rect": rect((0, 0.5), pivot=(0, 0.5), pos=(290, 0), size=(670, 240)),
-                           "components": [{"type": "Text", "fields": {"text": "", "fontSize": 40, "color": "#FFFFFF",
+                          {"name": "Message", "rect": rect((0, 0.5), pivot=(0, 0.5), pos=(160, 0), size=(520, 140)),
+                           "components": [{"type": "Text", "fields": {"text": "", "fontSize": 30, "color": "#FFFFFF",
                                                                       "alignment": 3}}]}]}
     canvas = {"name": "InfoCanvas", "active": False,
-              "components": [{"type": "Canvas", "fields": {"sortOrder": 20}}], "children": [panel]}
+              "components": [{"type": "Canvas", "fields": {"sortOrder": 3}}], "children": [panel]}
     models = [{"chapterName": f"Chapter {c}", "chapterNo": c, "message": POPUP_MESSAGES[c],
                "sprite": f"asset:art/story/popup_ch{c}.png"} for c in range(1, CHAPTERS + 1)]
     manager = {"name": "InfoPopUp", "components": [{"type": "InfoPopUpManager", "fields": {
@@ -182,14 +188,17 @@ def landscape_buttons():
 
 
 def write_map():
-    unlock = load(os.path.join(CONTENT, "data", "chapter_unlock_conditions.json"))["chapterUnlockConditions"]
+    unlock = load(UNLOCK_CONDITIONS)["chapterUnlockConditions"]
     chapter_buttons, panels, records = [], [], []
     for c in range(1, CHAPTERS + 1):
         others = [{"target": f"#Canvas/Chapter{o}Levels", "method": "SetActive", "arg": False}
                   for o in range(1, CHAPTERS + 1) if o != c]
         chapter_buttons.append(button(f"Chapter{c}Button", f"Chapitre {c}", others,
-                                      rect((0, 0.5), pos=(300, 250 - 250 * (c - 1)), size=(440, 220)),
-                                      font=52))
+                                      rect((0, 0.5), pos=(340, 270 - 270 * (c - 1)), size=(600, 240)),
+                                      font=52,
+                                      # The caption keeps to the left: a locked chapter's lock
+                                      # stands in the right part.
+                                      caption_rect=rect((0, 0), (1, 1), pos=(-120, 0), size=(-240, 0))))
         levels = []
         for l in range(1, LEVELS + 1):
             row, col = (l - 1) // 4, (l - 1) % 4
@@ -198,7 +207,8 @@ def write_map():
                       "components": [image("art/ui/star_small.png", raycast=False)]} for n in (1, 2, 3)]
             levels.append(button(f"Level{c}-{l}Button", str(l), [CLICK, level_action(c, l)],
                                  rect((0.5, 0.5), pos=(-270 + 180 * col, 150 - 190 * row), size=(150, 150)),
-                                 sprite="art/ui/button_round_white.png", font=56, children=stars))
+                                 sprite="art/ui/button_round_white.png", font=56, children=stars,
+                                 caption_color="#5D2E0C"))
         panels.append({"name": f"Chapter{c}Levels", "active": False,
                        "rect": rect((0.5, 0.5), pos=(260, -20), size=(900, 760)),
                        "components": [image("art/ui/panel_dark.png")],

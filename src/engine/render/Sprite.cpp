@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 
@@ -30,9 +30,13 @@ bool EnsureTtf() {
 // Reads "<png>.json" when it exists; a damaged sidecar or setting is logged and its default kept.
 void ReadSettings(const std::string& pngPath, Sprite& sprite) {
     const std::string sidecar = pngPath + ".json";
-    std::ifstream in(sidecar);
-    if (!in) return;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    FileRead read = ReadFileBounded(sidecar, MaxPictureSettingsBytes);
+    if (read.missing) return;
+    if (!read.ok) {
+        Log::Error("Picture settings '" + sidecar + "' couldn't be read (" + read.error + "); using 100 pixels per unit");
+        return;
+    }
+    auto j = nlohmann::json::parse(read.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Picture settings '" + sidecar + "' aren't a JSON object; using 100 pixels per unit");
         return;

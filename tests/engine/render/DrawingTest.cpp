@@ -360,11 +360,12 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     const fs::path dir = fs::path(tw.DataDir()) / "content";
     fs::create_directories(dir / "art");
     auto png = Solid(0x11223344, 30, 20);
-    for (const char* name : {"plain.png", "dense.png", "damaged.png"})
+    for (const char* name : {"plain.png", "dense.png", "damaged.png", "endless.png"})
         ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->surface.get()), (dir / "art" / name).c_str()),
                   0);
     std::ofstream(dir / "art" / "dense.png.json") << R"({"pixelsPerUnit": 50})";
     std::ofstream(dir / "art" / "damaged.png.json") << "{pixelsPerUnit";
+    fs::create_symlink("/dev/zero", dir / "art" / "endless.png.json");
     std::ofstream(dir / "art" / "broken.png") << "not a picture";
 
     const std::string before = Assets::ContentDir();
@@ -383,6 +384,10 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     ASSERT_TRUE(damaged);
     EXPECT_FLOAT_EQ(damaged->pixelsPerUnit, 100);
     EXPECT_TRUE(tw.LoggedContaining("damaged.png.json", LogLevel::Error));
+    auto endless = Assets::Get<Sprite>("art/endless.png", error);
+    ASSERT_TRUE(endless);
+    EXPECT_FLOAT_EQ(endless->pixelsPerUnit, 100);
+    EXPECT_TRUE(tw.LoggedContaining("endless.png.json' couldn't be read (the file is larger than", LogLevel::Error));
     error.clear();
     EXPECT_FALSE(Assets::Get<Sprite>("art/broken.png", error));
     EXPECT_FALSE(error.empty());

@@ -41,6 +41,9 @@ struct LoaderCounter : engine::Component {
     void Set(bool b) { last = b; }
 };
 
+// Needs a LoaderCounter on its entity.
+struct LoaderNeedy : engine::Component {};
+
 struct LoaderProbe : engine::Component {
     int count = 0;
     float speed = 0;

@@ -293,6 +293,12 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
         {"no entities", R"({"entity": []})", "scenes/S.json: /entity: unknown key 'entity' of a scene file"},
         {"unknown type", R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "scenes/S.json: /entities/0/components/0/type: unknown component type 'Nope'"},
+        {"empty type", R"({"entities": [{"name": "A", "components": [{"type": "LoaderCounter"}, {"type": ""}]}]})",
+         "scenes/S.json: /entities/0/components/1/type: unknown component type ''"},
+        {"a needed component missing",
+         R"({"entities": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderNeedy"}]}]}]})",
+         "scenes/S.json: /entities/0/children/0/components/0: 'LoaderNeedy' needs a LoaderCounter on its entity "
+         "(it counts with it), and 'B' has none"},
         {"missing name", R"({"entities": [{"children": []}]})",
          "scenes/S.json: /entities/0: an entity needs a \"name\""},
         {"unknown entity key", R"({"entities": [{"name": "A", "colour": 1}]})",
@@ -322,6 +328,16 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
     tw().ClearLogs();
     EXPECT_FALSE(LoadScene("scenes/Missing.json"));
     EXPECT_TRUE(tw().LoggedContaining("scenes/Missing.json: /: no such file in " + dir(), LogLevel::Error));
+    // A needed component found on the entity is no error.
+    Write("scenes/S.json", R"({"entities": [{"name": "A", "components": [{"type": "LoaderNeedy"}, {"type": "LoaderCounter"}]}]})");
+    EXPECT_TRUE(LoadScene("scenes/S.json")) << Errors();
+    // An endless file is refused once it passes the limit of a content file.
+    tw().ClearLogs();
+    std::filesystem::create_symlink("/dev/zero", std::filesystem::path(dir()) / "scenes" / "Endless.json");
+    EXPECT_FALSE(LoadScene("scenes/Endless.json"));
+    EXPECT_TRUE(tw().LoggedContaining("scenes/Endless.json: /: the file couldn't be read: the file is larger than",
+                                      LogLevel::Error))
+        << Errors();
 }
 
 // Entities or values nested far deeper than any scene are refused with the file and the path,
@@ -415,8 +431,13 @@ TEST_F(SceneFileTest, CheckContentListsEveryErrorOfScenesAndTemplates) {
     Write("scenes/B.json", R"({"entities": [{"name": "B", "layer": 40, "tag": 3}]})");
     Write("templates/fx/Splash.json", R"({"entities": [{"name": "Splash", "active": "yes"}]})");
     Write("templates/Fine.json", R"({"entities": [{"name": "Fine"}]})");
+    Write("templates/Needy.json", R"({"entities": [{"name": "Needy", "components": [{"type": "LoaderNeedy"}]}]})");
+    Write("templates/Untyped.json", R"({"entities": [{"name": "Untyped", "components": [{"type": ""}]}]})");
     ASSERT_TRUE(LoadBuildList(world()));
-    EXPECT_EQ(CheckContent(world()), 4) << Errors();
+    EXPECT_EQ(CheckContent(world()), 6) << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("templates/Needy.json: /entities/0/components/0: 'LoaderNeedy' needs a LoaderCounter",
+                                      LogLevel::Error));
+    EXPECT_TRUE(tw().Logged("templates/Untyped.json: /entities/0/components/0/type: unknown component type ''"));
     EXPECT_TRUE(
         tw().Logged("templates/fx/Splash.json: /entities/0/active: expected true or false, found \"yes\""));
     EXPECT_TRUE(tw().Logged("scenes/B.json: /entities/0/tag: expected text, found 3"));
