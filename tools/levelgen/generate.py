@@ -102,12 +102,16 @@ def image(sprite, color=None, raycast=None):
     return {"type": "Image", "fields": fields}
 
 
-def text(value, size, color="#FFFFFF"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": 4}}
+def text(value, size, color="#FFFFFF", outline=0):
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": 4}
+    if outline:
+        # Over the map itself, not a panel: outlined to stay readable.
+        fields["outlineWidth"] = outline
+    return {"type": "Text", "fields": fields}
 
 
-def label(name, value, size, r, color="#FFFFFF"):
-    return {"name": name, "rect": r, "components": [text(value, size, color)]}
+def label(name, value, size, r, color="#FFFFFF", outline=0):
+    return {"name": name, "rect": r, "components": [text(value, size, color, outline)]}
 
 
 def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, children=(),
@@ -214,7 +218,7 @@ def write_map():
                        "components": [image("art/ui/panel_dark.png")],
                        "children": [label("Title", f"Chapitre {c}", 56, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(600, 80)),
                                           "#FFD34A"),
-                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 600)),
+                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 640)),
                                      "children": levels}]})
         records.append({"chapterButton": f"#Canvas/Chapter{c}Button:Button",
                         "levelParent": f"#Canvas/Chapter{c}Levels",
@@ -233,7 +237,8 @@ def write_map():
     ] + landscapes() + [
         {"name": "MapActions", "components": [{"type": "MainMenu"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}],
-         "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A"),
+         "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A",
+                            outline=3),
                       button("Retour", "Retour", [CLICK, {"target": "#MapActions:MainMenu", "method": "GoToMainMenu"}],
                              rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(280, 100)))]
          + chapter_buttons + landscape_buttons() + panels},

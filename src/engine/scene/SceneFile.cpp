@@ -330,6 +330,7 @@ class FileReader final : public ContentLoadContext {
         for (const ComponentNode& c : node.components) {
             if (!c.type) continue;
             for (const TypeInfo::Need& need : c.type->needs) {
+                if (!need.field.empty()) continue;  // checked as the field is read
                 bool found = std::any_of(node.components.begin(), node.components.end(), [&](const ComponentNode& o) {
                     return o.type ? o.type->IsA(need.type) : o.typeName == need.type;
                 });
@@ -380,6 +381,23 @@ class FileReader final : public ContentLoadContext {
         }
         node.components.push_back({typeName, type, c, path});
         if (fields) Registry::ReadFields(*c, *type, *fields, *this, path + "/fields");
+        CheckTemplateNeeds(*c, *type, path);
+    }
+
+    // The templates its fields name have on their root what the component needs of them.
+    void CheckTemplateNeeds(const Component& c, const TypeInfo& type, const std::string& path) {
+        for (const TypeInfo::Need& need : type.needs) {
+            const FieldInfo* field = need.field.empty() ? nullptr : type.FindField(need.field);
+            if (!field) continue;
+            const Json ref = field->write(c);
+            if (!ref.is_string()) continue;  // none set (or it failed to load, reported already)
+            std::string why;
+            auto tpl = engine::LoadTemplate(ref.get<std::string>(), why);
+            if (tpl && !tpl->RootHas(need.type))
+                Error(path + "/fields/" + need.field, "'" + type.name + "' needs a " + need.type +
+                                                          " on the root of its " + need.field + " template (" +
+                                                          need.why + "), and '" + tpl->Name() + "' has none");
+        }
     }
 
     // "#A/B/C" from a top-level entity of this file.
@@ -554,6 +572,21 @@ Entity& JsonTemplate::Build(World& world, Entity* parent) const {
     reader.Read(*dom_, true, parent);
     if (Entity* root = reader.FirstRoot()) return *root;
     return world.CreateEntity(name_, parent);  // only for a file that was never checked
+}
+
+bool JsonTemplate::RootHas(std::string_view typeName) const {
+    auto entities = dom_->find("entities");
+    if (entities == dom_->end() || !entities->is_array() || entities->empty()) return false;
+    auto components = entities->front().find("components");
+    if (components == entities->front().end() || !components->is_array()) return false;
+    for (const Json& component : *components) {
+        auto type = component.find("type");
+        if (type == component.end() || !type->is_string()) continue;
+        const std::string name = type->get<std::string>();
+        const TypeInfo* info = Registry::Find(name);
+        if (name == typeName || (info && info->IsA(typeName))) return true;
+    }
+    return false;
 }
 
 std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref, std::string& why) {

@@ -293,6 +293,49 @@ TEST_F(Drawing, InterfaceDrawsChildrenOverParentsByCanvasOrderAndSkipsWhatIsOff)
     EXPECT_TRUE(Near(at(1110, 540), kBlack));
 }
 
+// An outline draws a dark rim around the glyphs of world texts and interface labels, so they
+// stay readable over a light background; without one, nothing dark appears around them.
+TEST_F(Drawing, TextOutlinesDrawADarkRimAroundTheGlyphs) {
+    TextMesh* worldText = nullptr;
+    Text* label = nullptr;
+    Build([&](World& w) {
+        WorldPicture(w, 0xFFFF00FF, {0, 0, 1}, 17);  // yellow behind everything
+        Entity& e = w.CreateEntity("WorldText");
+        e.GetTransform().SetPosition({-4, 0, 0});
+        worldText = &e.AddComponent<TextMesh>();
+        worldText->text = "HI";
+        worldText->fontSize = 100;
+        worldText->characterSize = 0.01f;  // 108 pixels high on screen
+        label = &Element<Text>(w, nullptr, {400, 200}, {400, 0});
+        label->text = "HI";
+        label->fontSize = 100;
+    });
+    // Dark pixels in the screen region of each text.
+    auto dark = [&](int x0, int x1) {
+        SDL_Surface* s = Draw();
+        int n = 0;
+        for (int y = 400; y < 680; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb c = PixelAt(s, x, y);
+                n += c.r < 60 && c.g < 60 && c.b < 60 ? 1 : 0;
+            }
+        return n;
+    };
+    const int worldRegion[2] = {300, 800}, labelRegion[2] = {1160, 1560};
+    EXPECT_EQ(dark(worldRegion[0], worldRegion[1]), 0);
+    EXPECT_EQ(dark(labelRegion[0], labelRegion[1]), 0);
+    worldText->outlineWidth = 6;
+    label->outlineWidth = 6;
+    const int worldRim = dark(worldRegion[0], worldRegion[1]), labelRim = dark(labelRegion[0], labelRegion[1]);
+    EXPECT_GT(worldRim, 1000);
+    EXPECT_GT(labelRim, 1000);
+    // A fading text fades its outline with it.
+    worldText->color.a = 0;
+    label->color.a = 0;
+    EXPECT_EQ(dark(worldRegion[0], worldRegion[1]), 0);
+    EXPECT_EQ(dark(labelRegion[0], labelRegion[1]), 0);
+}
+
 TEST_F(Drawing, FillAmountsCoverTheirPartOfTheRectangle) {
     Image* img = nullptr;
     Build([&](World& w) { img = &Element(w, nullptr, {400, 400}, {0, 0}, Color::Green()); });

@@ -21,7 +21,11 @@ ENGINE_REGISTER_COMPONENT(LoaderCounter) {
     t.Action("Set", &LoaderCounter::Set);
 }
 
-ENGINE_REGISTER_COMPONENT(LoaderNeedy) { t.Needs("LoaderCounter", "it counts with it"); }
+ENGINE_REGISTER_COMPONENT(LoaderNeedy) {
+    t.Field("prefab", &LoaderNeedy::prefab);
+    t.Needs("LoaderCounter", "it counts with it");
+    t.NeedsInTemplate("prefab", "LoaderCounter", "it counts its copies");
+}
 
 ENGINE_REGISTER_COMPONENT(LoaderProbe) {
     t.Field("count", &LoaderProbe::count)

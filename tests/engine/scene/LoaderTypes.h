@@ -41,8 +41,10 @@ struct LoaderCounter : engine::Component {
     void Set(bool b) { last = b; }
 };
 
-// Needs a LoaderCounter on its entity.
-struct LoaderNeedy : engine::Component {};
+// Needs a LoaderCounter on its entity and on the root of its prefab.
+struct LoaderNeedy : engine::Component {
+    std::shared_ptr<const engine::Template> prefab;
+};
 
 struct LoaderProbe : engine::Component {
     int count = 0;

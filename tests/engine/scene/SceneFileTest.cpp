@@ -286,6 +286,9 @@ TEST_F(SceneFileTest, EveryErrorNamesTheFileAndPathAndTheSceneIsNotLoaded) {
 }
 
 TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
+    Write("templates/Bare.json", R"({"entities": [{"name": "Bare", "children": [{"name": "Counted",
+          "components": [{"type": "LoaderCounter"}]}]}]})");
+    Write("templates/Counted.json", R"({"entities": [{"name": "Counted", "components": [{"type": "LoaderCounter"}]}]})");
     const ErrorCase cases[] = {
         {"bad JSON", R"({"entities": [{"name": "A",}]})",
          "scenes/S.json: /: bad JSON at byte 28: parse error"},
@@ -299,6 +302,11 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
          R"({"entities": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderNeedy"}]}]}]})",
          "scenes/S.json: /entities/0/children/0/components/0: 'LoaderNeedy' needs a LoaderCounter on its entity "
          "(it counts with it), and 'B' has none"},
+        {"a template without what it is used for",
+         R"({"entities": [{"name": "A", "components": [{"type": "LoaderCounter"},
+             {"type": "LoaderNeedy", "fields": {"prefab": "@templates/Bare"}}]}]})",
+         "scenes/S.json: /entities/0/components/1/fields/prefab: 'LoaderNeedy' needs a LoaderCounter on the root of "
+         "its prefab template (it counts its copies), and 'Bare' has none"},
         {"missing name", R"({"entities": [{"children": []}]})",
          "scenes/S.json: /entities/0: an entity needs a \"name\""},
         {"unknown entity key", R"({"entities": [{"name": "A", "colour": 1}]})",
@@ -329,7 +337,8 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
     EXPECT_FALSE(LoadScene("scenes/Missing.json"));
     EXPECT_TRUE(tw().LoggedContaining("scenes/Missing.json: /: no such file in " + dir(), LogLevel::Error));
     // A needed component found on the entity is no error.
-    Write("scenes/S.json", R"({"entities": [{"name": "A", "components": [{"type": "LoaderNeedy"}, {"type": "LoaderCounter"}]}]})");
+    Write("scenes/S.json", R"({"entities": [{"name": "A", "components": [
+          {"type": "LoaderNeedy", "fields": {"prefab": "@templates/Counted"}}, {"type": "LoaderCounter"}]}]})");
     EXPECT_TRUE(LoadScene("scenes/S.json")) << Errors();
     // An endless file is refused once it passes the limit of a content file.
     tw().ClearLogs();
