@@ -11,6 +11,7 @@ The written files are committed, so the scenes can be read without running this.
 """
 import json
 import os
+import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -32,6 +33,15 @@ CHAPTER_LOOK = {
 }
 
 
+# How hard the launcher and the goal keeper press, rising level by level through the campaign:
+# the combo window shrinks from 1.0 s to 0.6 s and the launch line widens from 4 to 6 units
+# either side (fruit further apart ask more of the blade). The chapters' fruit themselves fly
+# slower in chapter 1 and faster in chapter 3 (their templates' mass and gravity keep the arc).
+def pressure(c, l):
+    step = (LEVELS * (c - 1) + l - 1) / (CHAPTERS * LEVELS - 1)
+    return {"COMBO_TIMER": round(1.0 - 0.4 * step, 2), "MAX_X": round(4.0 + 2.0 * step, 2)}
+
+
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
@@ -44,7 +54,8 @@ def write(path, obj):
 
 
 def stamp(node, values, fruits):
-    """A copy of the template with ${NAME} replaced; a list entry "${FRUITS}" becomes the fruit list."""
+    """A copy of the template with ${NAME} replaced; a list entry "${FRUITS}" becomes the fruit list,
+    and a text that is a placeholder alone for a number becomes that number."""
     if isinstance(node, dict):
         return {k: stamp(v, values, fruits) for k, v in node.items()}
     if isinstance(node, list):
@@ -56,6 +67,9 @@ def stamp(node, values, fruits):
                 out.append(stamp(item, values, fruits))
         return out
     if isinstance(node, str):
+        alone = re.fullmatch(r"\$\{(\w+)\}", node)
+        if alone and isinstance(values.get(alone.group(1)), (int, float)):
+            return values[alone.group(1)]
         for key, value in values.items():
             node = node.replace("${" + key + "}", str(value))
         if "${" in node:
@@ -81,7 +95,8 @@ def write_levels(goals):
         for l in range(1, LEVELS + 1):
             g = goals[(c, l)]
             values = {"SCENE": f"Level{c}-{l}", "CHAPTER": c, "LEVEL": l, "BACKGROUND": look["background"],
-                      "COMBO": g["comboRequired"], "SCORE": g["scoreRequired"], "XP": g["xpRequired"]}
+                      "COMBO": g["comboRequired"], "SCORE": g["scoreRequired"], "XP": g["xpRequired"],
+                      **pressure(c, l)}
             write(os.path.join(CONTENT, "scenes", f"Level{c}-{l}.json"), stamp(template, values, look["fruits"]))
 
 

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
@@ -29,7 +32,7 @@ struct Watcher : Component {
 };
 
 std::string WriteScript(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("fruitslice-input-" + name);
+    auto path = std::filesystem::temp_directory_path() / ("fruitslice-input-" + std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path.string();
 }
@@ -125,7 +128,7 @@ TEST(Input, AScriptStartingWithAByteOrderMarkIsRead) {
 
 TEST(Input, BadScriptMakesTheGameExitWithStatusTwo) {
     std::string file = WriteScript("exit", "1 wiggle\n");
-    auto data = std::filesystem::temp_directory_path() / "fruitslice-input-exit-data";
+    auto data = std::filesystem::temp_directory_path() / ("fruitslice-input-exit-data-" + std::to_string(::getpid()));
     std::vector<std::string> args = {"fruitslice", "--headless", "--frames",   "1",
                                      "--input",    file,         "--data-dir", data.string()};
     std::vector<char*> argv;

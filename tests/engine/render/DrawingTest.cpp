@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -114,7 +118,7 @@ struct Drawing : ::testing::Test {
 struct Screenshot : Drawing {
     static Options WithShot() {
         Options o;
-        o.screenshot = (std::filesystem::temp_directory_path() / "fruitslice-render-shot.png").string();
+        o.screenshot = (std::filesystem::temp_directory_path() / ("fruitslice-render-shot-" + std::to_string(::getpid()) + ".png")).string();
         return o;
     }
     Screenshot() : Drawing(WithShot()) {}
@@ -404,12 +408,17 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     fs::create_directories(dir / "art");
     auto png = Solid(0x11223344, 30, 20);
     for (const char* name : {"plain.png", "dense.png", "damaged.png", "endless.png"})
-        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->surface.get()), (dir / "art" / name).c_str()),
+        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->Surface().get()), (dir / "art" / name).c_str()),
                   0);
     std::ofstream(dir / "art" / "dense.png.json") << R"({"pixelsPerUnit": 50})";
     std::ofstream(dir / "art" / "damaged.png.json") << "{pixelsPerUnit";
     fs::create_symlink("/dev/zero", dir / "art" / "endless.png.json");
     std::ofstream(dir / "art" / "broken.png") << "not a picture";
+    {  // a PNG cut short after its header: its size is known, its pixels aren't
+        std::ifstream whole(dir / "art" / "plain.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "art" / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+    }
 
     const std::string before = Assets::ContentDir();
     Assets::SetContentDir(dir.string());
@@ -436,6 +445,22 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(Assets::Get<Sprite>("art/missing.png", error));
     EXPECT_FALSE(Assets::Get<Font>("art/broken.png", error));
+
+    // Pixels are decoded when first asked for; a file that can't be is logged once and draws nothing.
+    auto pixels = static_cast<SDL_Surface*>(plain->Surface().get());
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->w, 30);
+    EXPECT_EQ(pixels->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+    tw.ClearLogs();
+    auto cut = Assets::Get<Sprite>("art/cut.png", error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(cut->width, 30);
+    EXPECT_EQ(cut->height, 20);
+    EXPECT_EQ(tw.ErrorCount(), 0);
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_EQ(tw.ErrorCount(), 1);
+    EXPECT_TRUE(tw.LoggedContaining("cut.png' couldn't be decoded", LogLevel::Error));
     Assets::SetContentDir(before);
 }
 

@@ -461,6 +461,19 @@ TEST_F(SceneFileTest, CheckContentListsEveryErrorOfScenesAndTemplates) {
     EXPECT_EQ(CheckContent(world()), 0) << Errors();
 }
 
+// Pictures are decoded when first drawn, so a check decodes every picture the content names.
+TEST_F(SceneFileTest, CheckContentReportsAPictureThatDoesNotDecode) {
+    const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06";
+    Write("art/cut.png", std::string(header, sizeof header - 1));  // a PNG cut short after its size
+    Write("build.json", R"({"scenes": ["scenes/A.json"]})");
+    Write("scenes/A.json",
+          R"({"entities": [{"name": "A", "components": [{"type": "SpriteRenderer", "fields": )"
+          R"({"sprite": "asset:art/cut.png"}}]}]})");
+    ASSERT_TRUE(LoadBuildList(world()));
+    EXPECT_EQ(CheckContent(world()), 1) << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("art/cut.png' couldn't be decoded", LogLevel::Error)) << Errors();
+}
+
 TEST_F(SceneFileTest, BuildListErrors) {
     const ErrorCase cases[] = {
         {"missing", nullptr, "build.json: /: no such file in "},
