@@ -8,7 +8,8 @@
 //   it (a Button's Click, a Toggle's flip); a Slider follows the pointer while held; a press
 //   inside a ScrollRect that moves more than DragThreshold drags the scroll view instead.
 // - Animate (after tweens and animations): keeps root canvases fitted to the screen, then
-//   applies layout groups and scroll view positions, so what is drawn is laid out.
+//   fits contents to their entries, applies layout groups and scroll view positions, so what is
+//   drawn is laid out.
 #include <cstdint>
 #include <optional>
 
