@@ -334,7 +334,7 @@ TEST(Content, IntroStoryDialogueIsDrawn) {
         return n;
     };
     SDL_LockSurface(s);
-    const int orange = count(80, 410, 340, 730, [](int r, int g, int b) { return r > 200 && g > 70 && g < 170 && b < 70; });
+    const int orange = count(220, 700, 400, 920, [](int r, int g, int b) { return r > 200 && g > 70 && g < 170 && b < 70; });
     const int dark = count(400, 900, 1500, 1040, [](int r, int g, int b) { return r < 40 && g < 45 && b < 60; });
     const int letters = count(300, 780, 1700, 900, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
     SDL_UnlockSurface(s);

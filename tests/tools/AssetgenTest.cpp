@@ -15,6 +15,8 @@ extern "C" {
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
+
 namespace {
 
 const std::string kContent = FRUITSLICE_CONTENT_DIR;
@@ -62,7 +64,11 @@ TEST(Assetgen, SoundsHaveTheListedLength) {
         ASSERT_NE(SDL_LoadWAV((kContent + "/" + path).c_str(), &spec, &data, &len), nullptr) << path;
         double seconds = static_cast<double>(len) / (spec.freq * spec.channels * 2);
         SDL_FreeWAV(data);
+        // In the mixer's own format, so that loading it converts nothing.
         EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
+        EXPECT_EQ(spec.freq, engine::AudioMixer::kFrequency) << path;
+        EXPECT_EQ(spec.channels, engine::AudioMixer::kChannels) << path;
+        EXPECT_EQ(m[path]["rate"].get<int>(), spec.freq) << path;
         EXPECT_NEAR(seconds, m[path]["seconds"].get<double>(), 0.01) << path;
         if (std::string(path).find("music") != std::string::npos) {
             EXPECT_GE(seconds, 30.0) << path;

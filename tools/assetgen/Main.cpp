@@ -54,36 +54,65 @@ void Put32(std::FILE* f, uint32_t v) {
                     static_cast<uint8_t>((v >> 16) & 255), static_cast<uint8_t>(v >> 24)};
     std::fwrite(b, 1, 4, f);
 }
+
+// 16-bit mono PCM at `rate`, converted by SDL's own converter to the game mixer's rate and
+// channels (16-bit stereo at 44100 Hz), so that loading a sound copies it and converts nothing.
+bool ToMixerFormat(const std::vector<float>& samples, int rate, std::vector<uint8_t>& out, std::string& error) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, 1, rate, AUDIO_S16LSB, kMixerChannels, kMixerRate) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    const size_t bytes = samples.size() * 2;
+    out.assign(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)), 0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float s = std::clamp(samples[i], -1.f, 1.f);
+        auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.f)));
+        out[i * 2] = static_cast<uint8_t>(v & 255);
+        out[i * 2 + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    if (!cvt.needed) {
+        out.resize(bytes);
+        return true;
+    }
+    cvt.buf = out.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.resize(static_cast<size_t>(cvt.len_cvt));
+    return true;
+}
 }  // namespace
 
 void Output::Sound(const std::string& path, const std::vector<float>& samples, int rate) {
+    std::vector<uint8_t> pcm;
+    std::string why;
+    if (!ToMixerFormat(samples, rate, pcm, why)) {
+        Fail("cannot convert " + path + ": " + why);
+        return;
+    }
     std::string full = FullPath(path);
     std::FILE* f = std::fopen(full.c_str(), "wb");
     if (!f) {
         Fail("cannot write " + path);
         return;
     }
-    // 16-bit mono PCM.
-    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    const uint32_t frameBytes = 2 * kMixerChannels;
+    const auto dataBytes = static_cast<uint32_t>(pcm.size());
     std::fwrite("RIFF", 1, 4, f);
     Put32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
     Put32(f, 16);
     Put16(f, 1);
-    Put16(f, 1);
-    Put32(f, static_cast<uint32_t>(rate));
-    Put32(f, static_cast<uint32_t>(rate) * 2);
-    Put16(f, 2);
+    Put16(f, kMixerChannels);
+    Put32(f, kMixerRate);
+    Put32(f, kMixerRate * frameBytes);
+    Put16(f, static_cast<uint16_t>(frameBytes));
     Put16(f, 16);
     std::fwrite("data", 1, 4, f);
     Put32(f, dataBytes);
-    std::vector<uint8_t> pcm(dataBytes);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        float s = std::clamp(samples[i], -1.f, 1.f);
-        auto v = static_cast<int16_t>(std::lround(s * 32767.f));
-        pcm[i * 2] = static_cast<uint8_t>(static_cast<uint16_t>(v) & 255);
-        pcm[i * 2 + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-    }
     bool ok = std::fwrite(pcm.data(), 1, pcm.size(), f) == pcm.size();
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
@@ -91,8 +120,9 @@ void Output::Sound(const std::string& path, const std::vector<float>& samples, i
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_[path] = fmt::format(R"({{"type": "sound", "seconds": {:.3f}, "rate": {}, "channels": 1}})",
-                                 static_cast<double>(samples.size()) / rate, rate);
+    entries_[path] = fmt::format(R"({{"type": "sound", "seconds": {:.3f}, "rate": {}, "channels": {}}})",
+                                 static_cast<double>(dataBytes / frameBytes) / kMixerRate, kMixerRate,
+                                 kMixerChannels);
 }
 
 void Output::Video(const std::string& path, int width, int height, double seconds, int fps) {

@@ -11,12 +11,17 @@ namespace assetgen {
 
 class Canvas;
 
+// The format the game's mixer plays (engine/audio/AudioMixer.h): sounds are written in it.
+constexpr int kMixerRate = 44100;
+constexpr int kMixerChannels = 2;
+
 class Output {
   public:
     explicit Output(std::string root) : root_(std::move(root)) {}
 
     // Paths are relative to the root, with forward slashes ("art/fruit/apple.png").
     void Picture(const std::string& path, const Canvas& canvas);
+    // Mono samples at `rate`, written as a WAV in the mixer's format.
     void Sound(const std::string& path, const std::vector<float>& samples, int rate);
     void Video(const std::string& path, int width, int height, double seconds, int fps);
     // A text file as it stands, not listed in the manifest; false (and failed) when it cannot be written.

@@ -1,6 +1,6 @@
-// Sound effects and the three music loops, synthesised at 22050 Hz mono. Music notes are
-// written modulo the loop length, so a note that rings past the end sounds at the start and
-// the loop joins without a click.
+// Sound effects and the three music loops, synthesised at 22050 Hz mono (Output::Sound writes
+// them at the mixer's rate). Music notes are written modulo the loop length, so a note that
+// rings past the end sounds at the start and the loop joins without a click.
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the campaign scenes: the 36 level scenes from level_template.json and the goal table,
-and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions.
+and the campaign map (scene "Level1") from the goal table and the chapter unlock conditions
+(chapter_unlock_conditions.json here).
 
 Run by hand from the repository root after changing the template or the tables:
 
@@ -10,10 +11,13 @@ The written files are committed, so the scenes can be read without running this.
 """
 import json
 import os
+import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_template.json")
+# Written into the campaign map's scene data, which is what the game reads.
+UNLOCK_CONDITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "chapter_unlock_conditions.json")
 
 CHAPTERS = 3
 LEVELS = 12
@@ -29,6 +33,15 @@ CHAPTER_LOOK = {
 }
 
 
+# How hard the launcher and the goal keeper press, rising level by level through the campaign:
+# the combo window shrinks from 1.0 s to 0.6 s and the launch line widens from 4 to 6 units
+# either side (fruit further apart ask more of the blade). The chapters' fruit themselves fly
+# slower in chapter 1 and faster in chapter 3 (their templates' mass and gravity keep the arc).
+def pressure(c, l):
+    step = (LEVELS * (c - 1) + l - 1) / (CHAPTERS * LEVELS - 1)
+    return {"COMBO_TIMER": round(1.0 - 0.4 * step, 2), "MAX_X": round(4.0 + 2.0 * step, 2)}
+
+
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
@@ -41,7 +54,8 @@ def write(path, obj):
 
 
 def stamp(node, values, fruits):
-    """A copy of the template with ${NAME} replaced; a list entry "${FRUITS}" becomes the fruit list."""
+    """A copy of the template with ${NAME} replaced; a list entry "${FRUITS}" becomes the fruit list,
+    and a text that is a placeholder alone for a number becomes that number."""
     if isinstance(node, dict):
         return {k: stamp(v, values, fruits) for k, v in node.items()}
     if isinstance(node, list):
@@ -53,6 +67,9 @@ def stamp(node, values, fruits):
                 out.append(stamp(item, values, fruits))
         return out
     if isinstance(node, str):
+        alone = re.fullmatch(r"\$\{(\w+)\}", node)
+        if alone and isinstance(values.get(alone.group(1)), (int, float)):
+            return values[alone.group(1)]
         for key, value in values.items():
             node = node.replace("${" + key + "}", str(value))
         if "${" in node:
@@ -78,7 +95,8 @@ def write_levels(goals):
         for l in range(1, LEVELS + 1):
             g = goals[(c, l)]
             values = {"SCENE": f"Level{c}-{l}", "CHAPTER": c, "LEVEL": l, "BACKGROUND": look["background"],
-                      "COMBO": g["comboRequired"], "SCORE": g["scoreRequired"], "XP": g["xpRequired"]}
+                      "COMBO": g["comboRequired"], "SCORE": g["scoreRequired"], "XP": g["xpRequired"],
+                      **pressure(c, l)}
             write(os.path.join(CONTENT, "scenes", f"Level{c}-{l}.json"), stamp(template, values, look["fruits"]))
 
 
@@ -99,16 +117,22 @@ def image(sprite, color=None, raycast=None):
     return {"type": "Image", "fields": fields}
 
 
-def text(value, size, color="#FFFFFF"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": 4}}
+def text(value, size, color="#FFFFFF", outline=0):
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": 4}
+    if outline:
+        # Over the map itself, not a panel: outlined to stay readable.
+        fields["outlineWidth"] = outline
+    return {"type": "Text", "fields": fields}
 
 
-def label(name, value, size, r, color="#FFFFFF"):
-    return {"name": name, "rect": r, "components": [text(value, size, color)]}
+def label(name, value, size, r, color="#FFFFFF", outline=0):
+    return {"name": name, "rect": r, "components": [text(value, size, color, outline)]}
 
 
-def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, children=()):
-    kids = [label("Label", caption, font, rect((0, 0), (1, 1), size=(0, 0)))] + list(children)
+def button(name, caption, actions, r, sprite="art/ui/button.png", font=44, children=(),
+           caption_rect=None, caption_color="#FFFFFF"):
+    kids = [label("Label", caption, font, caption_rect or rect((0, 0), (1, 1), size=(0, 0)),
+                  caption_color)] + list(children)
     return {"name": name, "rect": r,
             "components": [image(sprite), {"type": "Button", "fields": {"onClick": actions}}],
             "children": kids}
@@ -137,16 +161,17 @@ POPUP_MESSAGES = {
 def chapter_popup():
     """The popup's own canvas (hidden; the manager shows it) and the manager that runs it.
 
-    The panel is centred and rests off screen to the right; the manager slides it to the centre."""
-    panel = {"name": "InfoPanel", "rect": rect((0.5, 0.5), pos=(1493, 0), size=(1000, 300)),
+    The panel hangs from the top-right corner and rests off screen to the right; the manager
+    slides it in to that corner, above the level panels and clear of every button."""
+    panel = {"name": "InfoPanel", "rect": rect((1, 1), pivot=(1, 1), pos=(1493, -20), size=(700, 160)),
              "components": [image("art/ui/panel_dark.png", raycast=False)],
-             "children": [{"name": "Avatar", "rect": rect((0, 0.5), pos=(150, 0), size=(220, 220)),
+             "children": [{"name": "Avatar", "rect": rect((0, 0.5), pos=(80, 0), size=(130, 130)),
                            "components": [image("art/story/popup_ch1.png", raycast=False)]},
-                          {"name": "Message", "rect": rect((0, 0.5), pivot=(0, 0.5), pos=(290, 0), size=(670, 240)),
-                           "components": [{"type": "Text", "fields": {"text": "", "fontSize": 40, "color": "#FFFFFF",
+                          {"name": "Message", "rect": rect((0, 0.5), pivot=(0, 0.5), pos=(160, 0), size=(520, 140)),
+                           "components": [{"type": "Text", "fields": {"text": "", "fontSize": 30, "color": "#FFFFFF",
                                                                       "alignment": 3}}]}]}
     canvas = {"name": "InfoCanvas", "active": False,
-              "components": [{"type": "Canvas", "fields": {"sortOrder": 20}}], "children": [panel]}
+              "components": [{"type": "Canvas", "fields": {"sortOrder": 3}}], "children": [panel]}
     models = [{"chapterName": f"Chapter {c}", "chapterNo": c, "message": POPUP_MESSAGES[c],
                "sprite": f"asset:art/story/popup_ch{c}.png"} for c in range(1, CHAPTERS + 1)]
     manager = {"name": "InfoPopUp", "components": [{"type": "InfoPopUpManager", "fields": {
@@ -182,14 +207,17 @@ def landscape_buttons():
 
 
 def write_map():
-    unlock = load(os.path.join(CONTENT, "data", "chapter_unlock_conditions.json"))["chapterUnlockConditions"]
+    unlock = load(UNLOCK_CONDITIONS)["chapterUnlockConditions"]
     chapter_buttons, panels, records = [], [], []
     for c in range(1, CHAPTERS + 1):
         others = [{"target": f"#Canvas/Chapter{o}Levels", "method": "SetActive", "arg": False}
                   for o in range(1, CHAPTERS + 1) if o != c]
         chapter_buttons.append(button(f"Chapter{c}Button", f"Chapitre {c}", others,
-                                      rect((0, 0.5), pos=(300, 250 - 250 * (c - 1)), size=(440, 220)),
-                                      font=52))
+                                      rect((0, 0.5), pos=(340, 270 - 270 * (c - 1)), size=(600, 240)),
+                                      font=52,
+                                      # The caption keeps to the left: a locked chapter's lock
+                                      # stands in the right part.
+                                      caption_rect=rect((0, 0), (1, 1), pos=(-120, 0), size=(-240, 0))))
         levels = []
         for l in range(1, LEVELS + 1):
             row, col = (l - 1) // 4, (l - 1) % 4
@@ -198,13 +226,14 @@ def write_map():
                       "components": [image("art/ui/star_small.png", raycast=False)]} for n in (1, 2, 3)]
             levels.append(button(f"Level{c}-{l}Button", str(l), [CLICK, level_action(c, l)],
                                  rect((0.5, 0.5), pos=(-270 + 180 * col, 150 - 190 * row), size=(150, 150)),
-                                 sprite="art/ui/button_round_white.png", font=56, children=stars))
+                                 sprite="art/ui/button_round_white.png", font=56, children=stars,
+                                 caption_color="#5D2E0C"))
         panels.append({"name": f"Chapter{c}Levels", "active": False,
                        "rect": rect((0.5, 0.5), pos=(260, -20), size=(900, 760)),
                        "components": [image("art/ui/panel_dark.png")],
                        "children": [label("Title", f"Chapitre {c}", 56, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(600, 80)),
                                           "#FFD34A"),
-                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 600)),
+                                    {"name": "Levels", "rect": rect((0.5, 0.5), pos=(0, -40), size=(760, 640)),
                                      "children": levels}]})
         records.append({"chapterButton": f"#Canvas/Chapter{c}Button:Button",
                         "levelParent": f"#Canvas/Chapter{c}Levels",
@@ -223,7 +252,8 @@ def write_map():
     ] + landscapes() + [
         {"name": "MapActions", "components": [{"type": "MainMenu"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}],
-         "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A"),
+         "children": [label("Title", "Campagne", 72, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -30), size=(900, 110)), "#FFD34A",
+                            outline=3),
                       button("Retour", "Retour", [CLICK, {"target": "#MapActions:MainMenu", "method": "GoToMainMenu"}],
                              rect((0, 1), pivot=(0, 1), pos=(40, -40), size=(280, 100)))]
          + chapter_buttons + landscape_buttons() + panels},

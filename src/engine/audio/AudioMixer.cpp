@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kFrequency = 44100;
 constexpr int kInitialChannels = 32;
 
 struct Slot {
@@ -24,7 +23,7 @@ struct Slot {
 struct State {
     bool tried = false;
     bool open = false;
-    int frequency = kFrequency;
+    int frequency = AudioMixer::kFrequency;
     int frameBytes = 4;
     std::vector<Slot> slots;
 };
@@ -81,7 +80,7 @@ bool AudioMixer::Open(bool headless) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, 1024) != 0) {
         Log::Warning(std::string("Audio is off: the audio device could not open: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

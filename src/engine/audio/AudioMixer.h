@@ -12,6 +12,11 @@ namespace engine {
 
 class AudioMixer {
   public:
+    // The format the mixer asks the device for; the game's sounds are written in it, so that a
+    // load converts nothing.
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 2;
+
     // Opens the mixer on first use (later calls return the first outcome).
     static bool Open(bool headless);
     static bool IsOpen();

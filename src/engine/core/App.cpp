@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -44,12 +45,17 @@ bool AllDigits(const std::string& s) {
 }
 
 // Whole numbers above this are not exact in a double.
-constexpr double MaxWholeNumber = 9007199254740992.0;  // 2^53
+constexpr unsigned long long MaxWholeNumber = 1ull << 53;
 constexpr double MaxRunSeconds = 365.0 * 24 * 3600;
 
-// A whole number from 0 to 2^53 (so that it is exact).
+// A whole number from 0 to 2^53 written in digits (so that it is exact; a larger one is refused,
+// not rounded to a neighbour).
 bool ParseWholeNumber(const std::string& s, double& out) {
-    return ParseNumber(s, out) && out >= 0 && out <= MaxWholeNumber && out == std::floor(out);
+    unsigned long long n = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (!AllDigits(s) || ec != std::errc() || end != s.data() + s.size() || n > MaxWholeNumber) return false;
+    out = static_cast<double>(n);
+    return true;
 }
 
 // SIGINT and SIGTERM end the run as a quit does: after the current frame, flushing the store.
@@ -57,16 +63,21 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
-// For the length of a run; the handlers before it come back afterwards.
+void CatchWith(struct sigaction* oldInt, struct sigaction* oldTerm) {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, oldInt);
+    sigaction(SIGTERM, &action, oldTerm);
+}
+
+// For the length of a run; the handlers before it come back afterwards. A stop that came before
+// the run, while the game already caught it, still counts.
 class StopSignals {
   public:
     StopSignals() {
-        g_stopSignal = 0;
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
+        CatchWith(&oldInt_, &oldTerm_);
+        if (oldInt_.sa_handler != OnStopSignal || oldTerm_.sa_handler != OnStopSignal) g_stopSignal = 0;
     }
     ~StopSignals() {
         sigaction(SIGINT, &oldInt_, nullptr);
@@ -94,6 +105,8 @@ bool ParseScreenSize(const std::string& s, int& width, int& height) {
 }  // namespace
 
 void SetContentHooks(ContentHooks hooks) { g_hooks = hooks; }
+
+void CatchStopSignals() { CatchWith(nullptr, nullptr); }
 
 RealTimeClock::RealTimeClock(int fps, bool pace)
     : period_(1.0 / (fps > 0 ? fps : 60)), pace_(pace), last_(std::chrono::steady_clock::now()) {}
@@ -190,6 +203,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             o.seed = static_cast<unsigned long long>(num);
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+            if (o.scene.empty()) {
+                error = "--scene needs a scene name or a whole build index, not an empty one";
+                return false;
+            }
             // A build index is written in digits; "1.5" or "1e0" name no scene.
             if (ParseNumber(o.scene, num) && !AllDigits(o.scene)) {
                 error = "--scene needs a scene name or a whole build index, not '" + o.scene + "'";
@@ -211,6 +228,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+            if (o.screenshot.empty()) {
+                error = "--screenshot needs a file name, not an empty one";
+                return false;
+            }
         } else if (a == "--size") {
             if (!value(v)) return false;
             if (!ParseScreenSize(v, o.screenWidth, o.screenHeight)) {
@@ -242,6 +263,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
 }
 
 int RunApp(int argc, char** argv) {
+    // First of all, so that a stop asked for at any time ends the run as a quit does (and so that
+    // the window and audio library, which takes these signals when nobody has, leaves them).
+    StopSignals stopSignals;
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     bool help = false;
@@ -263,8 +287,6 @@ int RunApp(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
     if (options.seed) Random::Seed(*options.seed);
     Store::Instance().Open(options.dataDir);
-    // Before the window or audio start, whose library would otherwise take these signals.
-    StopSignals stopSignals;
 
     World world(options);
     if (world.QuitRequested()) return 2;  // a module refused the options (bad input file...)
@@ -315,6 +337,7 @@ int RunApp(int argc, char** argv) {
     if (g_stopSignal) Log::Info("Stopped by signal " + std::to_string(g_stopSignal) + "; saving and quitting");
     world.NotifyAppFinished();
     Store::Instance().Save();
+    if (world.RunFailed()) return 1;
     if (options.failOnError && Log::ErrorCount() > 0) return 1;
     return 0;
 }

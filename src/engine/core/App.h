@@ -46,5 +46,9 @@ private:
 
 // Returns the process exit status.
 int RunApp(int argc, char** argv);
+// Makes SIGINT and SIGTERM end the run as a quit does (after the current frame, flushing the
+// store), also when they come before RunApp. The game's executable calls it before anything else
+// of the game runs; RunApp catches them anyway for the length of the run.
+void CatchStopSignals();
 
 }  // namespace engine

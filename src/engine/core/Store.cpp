@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 
@@ -36,6 +35,8 @@ void Store::Open(const std::string& dataDir) {
     dataDir_ = dataDir;
     values_.clear();
     keptTexts_.clear();
+    damage_ = {};
+    readOnly_ = false;
     dirty_ = false;
     failing_ = false;
     lastLoopFlush_.reset();
@@ -75,6 +76,13 @@ std::optional<Store::Value> ReadNumber(std::string_view token) {
     return std::nullopt;
 }
 
+// A key as it appears in a side file's name.
+std::string SideKey(std::string_view key) {
+    std::string safe;
+    for (char c : key) safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return safe;
+}
+
 // A JSON text value decoded, or nothing when it is not one (a bad escape, bytes not UTF-8).
 std::optional<std::string> ReadText(std::string_view token) {
     nlohmann::json j = nlohmann::json::parse(token, nullptr, false);
@@ -91,29 +99,68 @@ std::string Store::AsideName(const std::string& base) {
     return name;
 }
 
+bool Store::WriteFile(const std::string& path, std::string_view text) {
+    if (failWrites_ && failWrites_(path)) return false;
+    return WriteFileAtomically(path, text);
+}
+
 void Store::Load() {
-    std::error_code ec;
-    if (!fs::exists(FilePath(), ec)) return;
-    std::ifstream in(FilePath(), std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string text = buf.str();
+    FileRead read = ReadFileBounded(FilePath(), MaxStoreFileBytes);
+    if (read.missing) return;
+    if (!read.ok) {
+        // Not damaged, only out of reach: it is neither moved nor written over.
+        readOnly_ = true;
+        Log::Error("The saved data in " + FilePath() + " couldn't be read (" + read.error +
+                   "); it is left as it is, and this run keeps its changes in memory only");
+        return;
+    }
+    const std::string& text = read.text;
     std::string damage;
     if (ReadMembers(text, damage)) {
         if (damage.empty()) return;
-        // Damage inside the object costs only what is damaged; the file as it was is kept.
-        std::string aside = AsideName(FilePath() + ".damaged");
-        bool copied = WriteFileAtomically(aside, text);
-        Log::Error("The saved data in " + FilePath() + " is partly damaged (" + damage + "); " +
-                   (copied ? "a copy was set aside as " + aside : "no copy could be set aside") +
-                   " and the rest is kept");
+        // Damage inside the object costs only what is damaged, once the file as it was is kept.
+        damage_.file = text;
+        damage_.what = damage;
+        if (WriteDamagedFileAside()) return;
+        Log::Error("The saved data in " + FilePath() + " is partly damaged (" + damage +
+                   "); no copy could be set aside yet, so the damaged parts stay in the file as they are "
+                   "until one is, and the rest is kept");
         return;
     }
     values_.clear();
+    damage_ = {};
     std::string aside = AsideName(FilePath() + ".damaged");
-    fs::rename(FilePath(), aside, ec);
+    std::error_code ec;
+    if (failWrites_ && failWrites_(aside))
+        ec = std::make_error_code(std::errc::no_space_on_device);
+    else
+        fs::rename(FilePath(), aside, ec);
+    if (ec) {
+        readOnly_ = true;
+        Log::Error("The saved data in " + FilePath() + " is damaged (" + damage + ") and couldn't be set aside (" +
+                   ec.message() + "); it is left as it is, the game starts from defaults and this run keeps its "
+                   "changes in memory only");
+        return;
+    }
     Log::Error("The saved data in " + FilePath() + " is damaged (" + damage + "); it was set aside as " + aside +
                " and the game starts from defaults");
+}
+
+// Copies the partly damaged file as it was beside the store; once it is there the damaged parts
+// are dropped from the store. False (nothing dropped) when the copy couldn't be written.
+bool Store::WriteDamagedFileAside() {
+    if (damage_.file.empty()) return true;
+    const std::string aside = AsideName(FilePath() + ".damaged");
+    if (!WriteFile(aside, damage_.file)) return false;
+    Log::Error("The saved data in " + FilePath() + " is partly damaged (" + damage_.what + "); a copy was set aside as " +
+               aside + " and the rest is kept");
+    for (const std::string& key : damage_.keys) {
+        auto it = values_.find(key);
+        if (it != values_.end() && std::holds_alternative<Unheld>(it->second)) values_.erase(it);
+        keptTexts_.erase(key);
+    }
+    damage_ = {};
+    return true;
 }
 
 // Reads the members of the file's object. False when the file is not a JSON object at all;
@@ -144,14 +191,23 @@ bool Store::ReadMembers(const std::string& text, std::string& damage) {
         std::optional<std::string> key = name.badUtf8 ? std::nullopt : ReadText(nameToken);
         if (!key) {
             note("a key that is not UTF-8 text was dropped");
+            damage_.rawMembers.push_back(std::string(nameToken) + ":" + std::string(token));
             continue;
         }
+        // A damaged value is held as it stands until the file is copied aside.
+        auto keepDamaged = [&] {
+            values_[*key] = Unheld{std::string(token)};
+            keptTexts_[*key] = Kept{Unheld{std::string(token)}, std::string(token)};
+            damage_.keys.push_back(*key);
+        };
         if (token[0] == '"') {
             std::optional<std::string> v = value.badUtf8 ? std::nullopt : ReadText(token);
-            if (v)
+            if (v) {
                 values_[*key] = std::move(*v);
-            else
+            } else {
                 note("the text of \"" + *key + "\" is not UTF-8 text and was dropped");
+                keepDamaged();
+            }
             continue;
         }
         if (token[0] == '-' || (token[0] >= '0' && token[0] <= '9')) {
@@ -162,14 +218,20 @@ bool Store::ReadMembers(const std::string& text, std::string& damage) {
         }
         if (value.badUtf8) {
             note("the value of \"" + *key + "\" holds bytes that are not UTF-8 and was dropped");
+            keepDamaged();
             continue;
         }
         values_[*key] = Unheld{std::string(token)};
+        keptTexts_[*key] = Kept{Unheld{std::string(token)}, std::string(token)};
         Log::Warning("The saved value \"" + *key + "\" (" + Quote(token) +
-                     ") is not an integer, float or text of the store; the game reads it as absent and "
-                     "keeps it as it is");
+                     ") is not an integer, float or text of the store; the game reads it as absent and keeps "
+                     "it as it is, and copies it to " + FilePath() + "." + SideKey(*key) +
+                     ".damaged-<time> before it first writes over it");
     }
-    if (SkipJsonBlanks(text, whole.end) < text.size()) note("stray bytes after the closing brace were dropped");
+    if (SkipJsonBlanks(text, whole.end) < text.size()) {
+        note("stray bytes after the closing brace were dropped");
+        damage_.tail = text.substr(whole.end);
+    }
     return true;
 }
 
@@ -236,11 +298,24 @@ void Store::DeleteAll() {
 
 void Store::Save() {
     if (!dirty_ || dataDir_.empty()) return;
+    if (readOnly_) {
+        if (!failing_)
+            Log::Error("The saved data in " + FilePath() +
+                       " is left as it is (see above); the changes of this run stay in memory only");
+        failing_ = true;
+        return;
+    }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
+    WriteDamagedFileAside();  // until it is written, the damaged parts are written back as they were
     // Floats are written with a decimal point so that they read back as floats.
     std::string text = "{";
     bool first = true;
+    for (const std::string& raw : damage_.rawMembers) {
+        if (!first) text += ",";
+        first = false;
+        text += raw;
+    }
     for (auto& [k, v] : values_) {
         if (!first) text += ",";
         first = false;
@@ -258,9 +333,9 @@ void Store::Save() {
                                                                     nlohmann::json::error_handler_t::replace);
         }
     }
-    text += "}";
+    text += "}" + damage_.tail;
     // The texts kept before a rewrite reach the disk before the file that replaces them.
-    if (!WriteKeptTexts() || !WriteFileAtomically(FilePath(), text)) {
+    if (!WriteKeptTexts() || !WriteFile(FilePath(), text)) {
         if (!failing_)
             Log::Error("The saved data couldn't be written to " + FilePath() + "; it stays in memory");
         failing_ = true;
@@ -283,22 +358,20 @@ bool Store::KeepBeforeRewrite(std::string_view key) {
     if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return false;
     const std::string& text = std::get<std::string>(it->second);
     auto kept = keptTexts_.find(key);
-    if (kept != keptTexts_.end() && kept->second == text) return false;
-    keptTexts_[std::string(key)] = text;
+    if (kept != keptTexts_.end() && kept->second.before == it->second) return false;
+    keptTexts_[std::string(key)] = Kept{text, text};
     return true;
 }
 
 bool Store::WriteKeptTexts() {
     for (auto it = keptTexts_.begin(); it != keptTexts_.end();) {
         auto now = values_.find(it->first);
-        if (now != values_.end() && now->second == Value(it->second)) {
+        if (now != values_.end() && now->second == it->second.before) {
             ++it;  // not replaced yet: the file still holds it
             continue;
         }
-        std::string safeKey;
-        for (char c : it->first) safeKey += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        std::string side = AsideName(FilePath() + "." + safeKey + ".damaged");
-        if (!WriteFileAtomically(side, it->second)) return false;
+        std::string side = AsideName(FilePath() + "." + SideKey(it->first) + ".damaged");
+        if (!WriteFile(side, it->second.fileText)) return false;
         Log::Warning("The saved value \"" + it->first + "\" as it was before the game replaced it is kept in " +
                      side);
         it = keptTexts_.erase(it);

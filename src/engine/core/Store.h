@@ -6,16 +6,23 @@
 //
 // The file is DATA_DIR/prefs.json, one JSON object. Only a file that is not a JSON object is set
 // aside whole (prefs.json.damaged-<timestamp>, logged) so the store starts empty. Inside the
-// object a value the store does not hold (true, null, a list, an object, a number beyond 32 bits)
-// reads as absent, is logged once and is written back exactly as it stood. A text that is not
-// UTF-8, or bytes after the closing brace, cost only that text or those bytes: the whole file is
-// copied aside first and the rest is kept.
+// object a value the store does not hold (true, null, a list, an object, a number beyond what the
+// store's integers and floats hold) reads as absent, is logged once and is written back exactly as
+// it stood; before the game first writes over it, it is copied to prefs.json.<key>.damaged-<time>.
+// A text that is not UTF-8, or bytes after the closing brace, cost only that text or those bytes:
+// the whole file is copied aside first and the rest is kept. Until that copy could be written (a
+// full disk), the damaged parts stay in the file exactly as they were.
+//
+// A file that can't be read (no permission, too large) is left as it is: the run keeps its
+// changes in memory and never writes over it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +67,11 @@ public:
     // beside the store. True the first time for this key and text (so the caller logs once).
     bool KeepBeforeRewrite(std::string_view key);
     bool Dirty() const { return dirty_; }
+    // False when the file could not be read or set aside: the run then never writes over it.
+    bool Writable() const { return !readOnly_; }
+    // For tests of a failing disk: while `fail` says so for a path, writing or moving a file there
+    // fails as a full disk would.
+    void FailFileWritesWhen(std::function<bool(const std::string& path)> fail) { failWrites_ = std::move(fail); }
     // A free name beside the store's file for a copy: `base`-<seconds since 1970>, with -2, -3...
     // added when a file of that name already exists.
     static std::string AsideName(const std::string& base);
@@ -68,13 +80,32 @@ public:
     size_t Size() const { return values_.size(); }
 
 private:
+    // The parts of a partly damaged file that stay in it until the whole file is copied aside.
+    struct Damage {
+        std::string file;                     // the file as it was read; empty: nothing pending
+        std::string what;                     // what is damaged, for the log
+        std::vector<std::string> keys;        // keys whose damaged value is held as Unheld
+        std::vector<std::string> rawMembers;  // "key":value pieces whose key is not UTF-8
+        std::string tail;                     // bytes after the closing brace
+    };
+    // A value as the file held it, kept before the game first replaces it.
+    struct Kept {
+        Value before;
+        std::string fileText;  // what the side file holds
+    };
+
     void Load();
     bool ReadMembers(const std::string& text, std::string& damage);
     bool WriteKeptTexts();
+    bool WriteDamagedFileAside();
+    bool WriteFile(const std::string& path, std::string_view text);
 
     std::string dataDir_;
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::string, std::less<>> keptTexts_;  // key -> text kept before rewrite
+    std::map<std::string, Kept, std::less<>> keptTexts_;  // key -> value kept before rewrite
+    Damage damage_;
+    bool readOnly_ = false;
+    std::function<bool(const std::string&)> failWrites_;
     bool dirty_ = false;
     bool failing_ = false;  // the last flush failed (logged once until one succeeds)
     int writes_ = 0;

@@ -205,6 +205,10 @@ public:
     void Frame(float realDelta);
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Something the run was asked to do failed (a screenshot not written...): the game exits
+    // with status 1 however the run ended.
+    void FailRun() { runFailed_ = true; }
+    bool RunFailed() const { return runFailed_; }
     RoutineScheduler& Routines() { return routines_; }
 
     // Delayed calls (Component::Invoke).
@@ -329,6 +333,7 @@ private:
     uint64_t nextSerial_ = 0;
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool runFailed_ = false;
     World* previous_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "engine/input/InputModule.h"
 
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -32,6 +34,12 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A line quoted in an error, cut short when it is long.
+std::string Shortened(const std::string& line) {
+    constexpr size_t Shown = 80;
+    return line.size() <= Shown ? line : line.substr(0, Shown) + "...";
+}
+
 // Real time comes from summed float frame times; a little slack keeps "at 1.0" from
 // slipping a frame.
 constexpr double TimeSlack = 1e-6;
@@ -50,7 +58,7 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         auto fail = [&](const std::string& why) {
-            error = fileName + ":" + std::to_string(lineNo) + ": " + why + ": '" + line + "'";
+            error = fileName + ":" + std::to_string(lineNo) + ": " + why + ": '" + Shortened(line) + "'";
             return std::nullopt;
         };
         std::istringstream words(line);
@@ -74,6 +82,8 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
         } else if (verb == "key") {
             e.kind = ScriptedInput::Kind::Key;
             if (args.size() != 1) return fail("'key' needs one key name");
+            // The names the window gives its keys ("c", "escape", "f11"), in any case.
+            if (SDL_GetKeyFromName(args[0].c_str()) == SDLK_UNKNOWN) return fail("no key has that name");
             e.text = args[0];
         } else if (verb == "click") {
             e.kind = ScriptedInput::Kind::Click;
@@ -95,16 +105,14 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
 InputModule::InputModule(World& world) : world_(world) {
     const std::string& file = world.GetOptions().inputFile;
     if (file.empty()) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("--input: the file '" + file + "' couldn't be read");
+    FileRead read = ReadFileBounded(file, MaxInputScriptBytes);
+    if (!read.ok) {
+        Log::Error("--input: the file '" + file + "' couldn't be read: " + read.error);
         world.Quit();
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = ParseInputScript(text.str(), file, error);
+    auto script = ParseInputScript(read.text, file, error);
     if (!script) {
         Log::Error("--input: " + error);
         world.Quit();

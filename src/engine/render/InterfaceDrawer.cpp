@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextOutline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -306,7 +307,10 @@ void InterfaceDrawer::DrawText(Renderer& r, const Frame& f, Text& text) {
             const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
             Vec2 corners[4];
             for (int i = 0; i < 4; ++i) corners[i] = f.LocalToScreen(local[i]);
-            r.Quad(tex.texture, corners, uv, Tinted(seg.color, text.stateTint));
+            const Color tinted = Tinted(seg.color, text.stateTint);
+            DrawTextOutline(r, tex.texture, corners, uv, {text.outlineColor, text.outlineWidth}, tinted.a, px,
+                            text.fontSize);
+            r.Quad(tex.texture, corners, uv, tinted);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/App.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
@@ -175,11 +176,45 @@ SDL_Surface* RenderModule::DrawOffscreen() {
     return offscreenSurface_;
 }
 
+namespace {
+// An SDL stream that appends what is written to a string: the picture is encoded in memory, then
+// written with every write checked (the picture library doesn't report a failed write).
+size_t AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+Sint64 NoSize(SDL_RWops*) { return -1; }
+Sint64 NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int CloseStringStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+}  // namespace
+
 bool RenderModule::SaveScreenshot(const std::string& path) {
     SDL_Surface* s = DrawOffscreen();
     if (!s) return false;
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        Log::Error("The screenshot couldn't be written to '" + path + "': " + IMG_GetError());
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        Log::Error("The screenshot couldn't be encoded: " + std::string(SDL_GetError()));
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = NoSize;
+    rw->seek = NoSeek;
+    rw->read = NoRead;
+    rw->write = AppendToString;
+    rw->close = CloseStringStream;
+    rw->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+        Log::Error("The screenshot couldn't be encoded: " + std::string(IMG_GetError()));
+        return false;
+    }
+    std::string error;
+    if (!WriteWholeFile(path, png, error)) {
+        Log::Error("The screenshot couldn't be written to '" + path + "': " + error);
         return false;
     }
     Log::Info("Screenshot written to " + path);
@@ -188,7 +223,7 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
 
 void RenderModule::AppFinished() {
     const std::string& path = world_.GetOptions().screenshot;
-    if (!path.empty()) SaveScreenshot(path);
+    if (!path.empty() && !SaveScreenshot(path)) world_.FailRun();
 }
 
 }  // namespace engine

@@ -75,7 +75,7 @@ void Renderer::DropExpired() {
 }
 
 SDL_Texture* Renderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
-    if (!sprite || !sprite->surface) return nullptr;
+    if (!sprite) return nullptr;
     auto it = sprites_.find(sprite.get());
     if (it != sprites_.end()) {
         if (it->second.owner.lock() == sprite) return it->second.texture;
@@ -83,8 +83,9 @@ SDL_Texture* Renderer::TextureOf(const std::shared_ptr<Sprite>& sprite) {
         SDL_DestroyTexture(it->second.texture);
         sprites_.erase(it);
     }
-    SDL_Texture* t =
-        SDL_CreateTextureFromSurface(renderer_, static_cast<SDL_Surface*>(sprite->surface.get()));
+    auto* pixels = static_cast<SDL_Surface*>(sprite->Surface().get());
+    if (!pixels) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (!t) {
         Log::Error("Picture '" + sprite->path + "' couldn't be made a texture: " + SDL_GetError());
         return nullptr;

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 
@@ -30,9 +32,13 @@ bool EnsureTtf() {
 // Reads "<png>.json" when it exists; a damaged sidecar or setting is logged and its default kept.
 void ReadSettings(const std::string& pngPath, Sprite& sprite) {
     const std::string sidecar = pngPath + ".json";
-    std::ifstream in(sidecar);
-    if (!in) return;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    FileRead read = ReadFileBounded(sidecar, MaxPictureSettingsBytes);
+    if (read.missing) return;
+    if (!read.ok) {
+        Log::Error("Picture settings '" + sidecar + "' couldn't be read (" + read.error + "); using 100 pixels per unit");
+        return;
+    }
+    auto j = nlohmann::json::parse(read.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Picture settings '" + sidecar + "' aren't a JSON object; using 100 pixels per unit");
         return;
@@ -59,6 +65,37 @@ void ReadSettings(const std::string& pngPath, Sprite& sprite) {
     }
 }
 
+// Width and height from a PNG's header (the signature, then the IHDR chunk, which a PNG
+// starts with); false when the file doesn't start as a PNG.
+bool PngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto big = [&](int at) {
+        return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | h[at + 3];
+    };
+    const uint32_t w = big(16), hh = big(20);
+    if (w == 0 || hh == 0 || w > 0x7fffffffu || hh > 0x7fffffffu) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(hh);
+    return true;
+}
+
+// The file's pixels in RGBA32; null with `error` set when it can't be read.
+SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) {
+        error = std::string("the picture couldn't be read: ") + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) error = std::string("the picture couldn't be converted: ") + SDL_GetError();
+    return rgba;
+}
+
 const bool registered = [] {
     Assets::RegisterLoader<Sprite>(
         [](const std::string& p, std::string& e) { return Sprite::LoadFile(p, e); });
@@ -69,24 +106,30 @@ const bool registered = [] {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
-    if (!raw) {
-        error = std::string("the picture couldn't be read: ") + IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) {
-        error = std::string("the picture couldn't be converted: ") + SDL_GetError();
-        return nullptr;
-    }
     auto sprite = std::make_shared<Sprite>();
     sprite->path = fullPath;
-    sprite->width = rgba->w;
-    sprite->height = rgba->h;
-    sprite->surface = std::shared_ptr<void>(rgba, FreeSurface);
+    if (!PngSize(fullPath, sprite->width, sprite->height)) {
+        // Not a PNG: decoded now, so that a file that isn't a picture is a load error.
+        SDL_Surface* rgba = DecodeRgba(fullPath, error);
+        if (!rgba) return nullptr;
+        sprite->width = rgba->w;
+        sprite->height = rgba->h;
+        sprite->surface_ = std::shared_ptr<void>(rgba, FreeSurface);
+    }
     ReadSettings(fullPath, *sprite);
     return sprite;
+}
+
+const std::shared_ptr<void>& Sprite::Surface() const {
+    if (!surface_ && !decodeTried_) {
+        decodeTried_ = true;
+        std::string error;
+        if (SDL_Surface* rgba = DecodeRgba(path, error))
+            surface_ = std::shared_ptr<void>(rgba, FreeSurface);
+        else
+            Log::Error("Picture '" + path + "' couldn't be decoded: " + error);
+    }
+    return surface_;
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
@@ -110,7 +153,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vec
     sprite->width = width;
     sprite->height = height;
     sprite->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
-    sprite->surface = std::shared_ptr<void>(s, FreeSurface);
+    sprite->surface_ = std::shared_ptr<void>(s, FreeSurface);
     return sprite;
 }
 

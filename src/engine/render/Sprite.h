@@ -1,8 +1,9 @@
 #pragma once
-// A picture asset: a PNG with its pixel size, pixels per world unit (100 unless a sidecar
-// "<file>.json" says {"pixelsPerUnit": N}) and the border an interface picture keeps unstretched
-// (none unless the sidecar says {"border": [left, bottom, right, top]} in pixels). The renderer makes its texture on first draw and
-// keeps it itself, so a picture never holds a texture of a renderer that is gone.
+// A picture asset: a PNG with its pixel size (from the file's header: the pixels are decoded
+// when first drawn), pixels per world unit (100 unless a sidecar "<file>.json" says
+// {"pixelsPerUnit": N}) and the border an interface picture keeps unstretched (none unless the
+// sidecar says {"border": [left, bottom, right, top]} in pixels). The renderer makes its texture
+// on first draw and keeps it itself, so a picture never holds a texture of a renderer that is gone.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,8 +25,10 @@ class Sprite {
     // at their own size while the rest stretches (nine-slicing); all zero for a plain picture.
     glm::vec4 border{0, 0, 0, 0};
     bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
-    // Decoded pixels: an SDL_Surface in RGBA32 (kept for the software renderer and for tests).
-    std::shared_ptr<void> surface;
+    // Decoded pixels: an SDL_Surface in RGBA32, decoded from the file the first time they are
+    // asked for (a picture nothing draws is never decoded) and kept; null, logged once, when the
+    // file can't be decoded.
+    const std::shared_ptr<void>& Surface() const;
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 
@@ -34,6 +37,10 @@ class Sprite {
     // A picture made in code from RGBA pixels (0xRRGGBBAA per pixel, row-major, top row first).
     static std::shared_ptr<Sprite> FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
                                               float pixelsPerUnit = 100.0f);
+
+  private:
+    mutable std::shared_ptr<void> surface_;
+    mutable bool decodeTried_ = false;
 };
 
 class Font {

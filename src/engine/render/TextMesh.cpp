@@ -13,6 +13,8 @@ ENGINE_REGISTER_COMPONENT(TextMesh) {
     t.Field("alignment", &TextMesh::alignment);
     t.Field("sortingLayer", &TextMesh::sortingLayer);
     t.Field("orderInLayer", &TextMesh::orderInLayer);
+    t.Field("outlineColor", &TextMesh::outlineColor);
+    t.Field("outlineWidth", &TextMesh::outlineWidth);
 }
 
 }  // namespace engine

@@ -21,6 +21,10 @@ class TextMesh : public Component {
     TextAlignment alignment = TextAlignment::Center;
     int sortingLayer = 0;
     int orderInLayer = 10;
+    // An outline keeps the text readable over any background; its width is in pixels of the
+    // font size (0: none).
+    Color outlineColor = Color(0, 0, 0, 0.85f);
+    float outlineWidth = 0;
 };
 
 }  // namespace engine

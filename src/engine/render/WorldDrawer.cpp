@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextOutline.h"
 
 namespace engine {
 
@@ -153,6 +154,8 @@ void WorldDrawer::DrawText(Renderer& r, const WorldView& view, TextMesh& tm) {
             for (int i = 0; i < 4; ++i)
                 corners[i] = view.ToScreen(t.TransformPoint(Vec3(local[i] * unitsPerPixel, 0)));
             const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            DrawTextOutline(r, tex.texture, corners, uv, {tm.outlineColor, tm.outlineWidth}, seg.color.a, px,
+                            tm.fontSize);
             r.Quad(tex.texture, corners, uv, seg.color);
         }
     }

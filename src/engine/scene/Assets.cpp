@@ -40,6 +40,11 @@ std::shared_ptr<void> Assets::Get(std::type_index type, const std::string& relat
     return asset;
 }
 
+void Assets::ForEachCached(std::type_index type, const std::function<void(const std::shared_ptr<void>&)>& fn) {
+    for (auto& [key, asset] : S().cache)
+        if (key.first == type) fn(asset);
+}
+
 void Assets::SetContentDir(std::string dir) { S().contentDir = std::move(dir); }
 const std::string& Assets::ContentDir() { return S().contentDir; }
 void Assets::Clear() { S().cache.clear(); }

@@ -35,6 +35,13 @@ public:
         return a;
     }
 
+    // Calls `fn` with every cached asset of a type (the content check decodes every picture).
+    static void ForEachCached(std::type_index type, const std::function<void(const std::shared_ptr<void>&)>& fn);
+    template <class T>
+    static void ForEachCached(const std::function<void(T&)>& fn) {
+        ForEachCached(typeid(T), [&fn](const std::shared_ptr<void>& a) { fn(*static_cast<T*>(a.get())); });
+    }
+
     static void SetContentDir(std::string dir);
     static const std::string& ContentDir();
     // Forgets every cached asset (a new run of tests).

@@ -29,11 +29,15 @@ class RecordContext final : public ContentLoadContext {
 };
 }  // namespace
 
+std::string detail::ContentRelative(const std::string& fullPath) {
+    const std::string& dir = Assets::ContentDir();
+    return fullPath.starts_with(dir + "/") ? fullPath.substr(dir.size() + 1) : fullPath;
+}
+
 bool detail::ReadRecordFile(const std::string& fullPath, std::string& error,
                             const std::function<bool(const Json&, LoadContext&)>& read) {
     // Assets hands over "<content dir>/<relative path>"; errors name the relative one.
-    const std::string& dir = Assets::ContentDir();
-    std::string relative = fullPath.starts_with(dir + "/") ? fullPath.substr(dir.size() + 1) : fullPath;
+    const std::string relative = ContentRelative(fullPath);
     auto dom = ReadContentJson(relative);
     if (!dom) {
         error = "it couldn't be read (see above)";

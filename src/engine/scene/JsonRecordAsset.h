@@ -28,12 +28,14 @@ namespace detail {
 // with the file's content-relative name; false (with `error` set) when anything failed.
 bool ReadRecordFile(const std::string& fullPath, std::string& error,
                     const std::function<bool(const Json&, LoadContext&)>& read);
+// "<content dir>/data/x.json" is "data/x.json".
+std::string ContentRelative(const std::string& fullPath);
 }  // namespace detail
 
 // Registers the Assets loader for T. `afterLoad` runs on each record once it is read (the
-// designer-time checks of the type).
+// designer-time checks of the type), with the file's content-relative name for its messages.
 template <DesignerRecord T>
-void RegisterJsonRecordAsset(std::function<void(T&)> afterLoad = {}) {
+void RegisterJsonRecordAsset(std::function<void(T&, const std::string& file)> afterLoad = {}) {
     Assets::RegisterLoader<T>(
         [afterLoad](const std::string& fullPath, std::string& error) -> std::shared_ptr<T> {
             auto record = std::make_shared<T>();
@@ -41,7 +43,7 @@ void RegisterJsonRecordAsset(std::function<void(T&)> afterLoad = {}) {
                 return FieldCodec<T>::Read(j, *record, ctx, "");
             });
             if (!ok) return nullptr;
-            if (afterLoad) afterLoad(*record);
+            if (afterLoad) afterLoad(*record, detail::ContentRelative(fullPath));
             return record;
         });
 }

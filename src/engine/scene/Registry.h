@@ -45,6 +45,14 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<ActionInfo> actions;
     std::vector<std::string> bases;  // registered base type names, searched after this type
+    // Components this one needs (as the game uses it), checked as files are read: on its own
+    // entity, or on the root of the template that its field `field` names.
+    struct Need {
+        std::string type;
+        std::string why;
+        std::string field;  // empty: on its own entity
+    };
+    std::vector<Need> needs;
 
     // Both search this type, then its bases.
     const FieldInfo* FindField(std::string_view n) const;
@@ -101,6 +109,18 @@ public:
     }
     // Declares a registered base type: its fields and actions apply here too.
     TypeBuilder& Base(std::string baseName);
+    // Declares that this component needs a `typeName` component on its entity (`why` is shown
+    // in the error naming the file and the component that lacks it).
+    TypeBuilder& Needs(std::string typeName, std::string why) {
+        info_.needs.push_back({std::move(typeName), std::move(why), {}});
+        return *this;
+    }
+    // Declares that the template its template field `field` names needs a `typeName` component
+    // on its root.
+    TypeBuilder& NeedsInTemplate(std::string field, std::string typeName, std::string why) {
+        info_.needs.push_back({std::move(typeName), std::move(why), std::move(field)});
+        return *this;
+    }
 
 private:
     TypeInfo& info_;

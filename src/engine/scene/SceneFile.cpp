@@ -1,12 +1,12 @@
 #include "engine/scene/SceneFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
@@ -52,6 +52,7 @@ struct ComponentNode {
     std::string typeName;
     const TypeInfo* type = nullptr;
     Component* instance = nullptr;  // the built component, or a throwaway one while checking
+    std::string path;               // where the file gives it
 };
 
 struct EntityNode {
@@ -289,7 +290,7 @@ class FileReader final : public ContentLoadContext {
             t.SetLocalScale(placement.scale);
         }
         if (placement.isRect) {
-            ComponentNode rectNode{"UiRect", Registry::Find(typeid(UiRect)), nullptr};
+            ComponentNode rectNode{"UiRect", Registry::Find(typeid(UiRect)), nullptr, path};
             UiRect* rect = nullptr;
             if (entity) {
                 rect = &entity->AddComponent<UiRect>();
@@ -313,6 +314,7 @@ class FileReader final : public ContentLoadContext {
         if (components)
             for (size_t i = 0; i < components->size(); ++i)
                 ReadComponent((*components)[i], path + "/components/" + std::to_string(i), node, entity);
+        CheckNeeds(node);
         if (children)
             for (size_t i = 0; i < children->size(); ++i) {
                 auto child = std::make_unique<EntityNode>();
@@ -323,14 +325,31 @@ class FileReader final : public ContentLoadContext {
         if (entity && !active) entity->SetActive(false);
     }
 
+    // Every component finds on its entity the components it needs.
+    void CheckNeeds(const EntityNode& node) {
+        for (const ComponentNode& c : node.components) {
+            if (!c.type) continue;
+            for (const TypeInfo::Need& need : c.type->needs) {
+                if (!need.field.empty()) continue;  // checked as the field is read
+                bool found = std::any_of(node.components.begin(), node.components.end(), [&](const ComponentNode& o) {
+                    return o.type ? o.type->IsA(need.type) : o.typeName == need.type;
+                });
+                if (!found)
+                    Error(c.path, "'" + c.typeName + "' needs a " + need.type + " on its entity (" + need.why +
+                                      "), and '" + node.name + "' has none");
+            }
+        }
+    }
+
     void ReadComponent(const Json& j, const std::string& path, EntityNode& node, Entity* entity) {
         if (!j.is_object()) return Error(path, "expected a component (object), found " + Excerpt(j));
         std::string typeName;
+        bool typeRead = false;
         auto typeIt = j.find("type");
         if (typeIt == j.end()) {
             Error(path, "a component needs a \"type\"");
         } else {
-            ReadText(*typeIt, path + "/type", typeName);
+            typeRead = ReadText(*typeIt, path + "/type", typeName);
         }
         bool enabled = true;
         const Json* fields = nullptr;
@@ -346,8 +365,9 @@ class FileReader final : public ContentLoadContext {
                 Error(at, "unknown key '" + key + "' of a component (type, enabled, fields)");
             }
         }
-        if (typeName.empty()) return;
-        const TypeInfo* type = Registry::Find(typeName);
+        if (!typeRead) return;
+        // An empty name is no type either: the component would silently be dropped.
+        const TypeInfo* type = typeName.empty() ? nullptr : Registry::Find(typeName);
         if (!type) return Error(path + "/type", "unknown component type '" + typeName + "'");
         if (!type->create) return Error(path + "/type", "'" + typeName + "' can't be made from a file");
 
@@ -359,8 +379,25 @@ class FileReader final : public ContentLoadContext {
             probes_.push_back(type->create());
             c = probes_.back().get();
         }
-        node.components.push_back({typeName, type, c});
+        node.components.push_back({typeName, type, c, path});
         if (fields) Registry::ReadFields(*c, *type, *fields, *this, path + "/fields");
+        CheckTemplateNeeds(*c, *type, path);
+    }
+
+    // The templates its fields name have on their root what the component needs of them.
+    void CheckTemplateNeeds(const Component& c, const TypeInfo& type, const std::string& path) {
+        for (const TypeInfo::Need& need : type.needs) {
+            const FieldInfo* field = need.field.empty() ? nullptr : type.FindField(need.field);
+            if (!field) continue;
+            const Json ref = field->write(c);
+            if (!ref.is_string()) continue;  // none set (or it failed to load, reported already)
+            std::string why;
+            auto tpl = engine::LoadTemplate(ref.get<std::string>(), why);
+            if (tpl && !tpl->RootHas(need.type))
+                Error(path + "/fields/" + need.field, "'" + type.name + "' needs a " + need.type +
+                                                          " on the root of its " + need.field + " template (" +
+                                                          need.why + "), and '" + tpl->Name() + "' has none");
+        }
     }
 
     // "#A/B/C" from a top-level entity of this file.
@@ -482,21 +519,18 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile) {
         return nullptr;
     }
     std::string full = Assets::ContentDir() + "/" + relativeFile;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) {
+    FileRead read = ReadFileBounded(full, MaxContentFileBytes);
+    if (read.missing) {
         LogContentError(relativeFile, "", "no such file in " + Assets::ContentDir());
         return nullptr;
     }
-    std::ifstream in(full, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        LogContentError(relativeFile, "", "the file couldn't be read");
+    if (!read.ok) {
+        LogContentError(relativeFile, "", "the file couldn't be read: " + read.error);
         return nullptr;
     }
     // The readers walk entities and values recursively: a file nested deeper than any scene needs
     // is refused before it is parsed, naming where it goes too deep.
-    const std::string content = text.str();
+    const std::string& content = read.text;
     if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
         LogContentError(relativeFile, scan.path, scan.error);
         return nullptr;
@@ -538,6 +572,21 @@ Entity& JsonTemplate::Build(World& world, Entity* parent) const {
     reader.Read(*dom_, true, parent);
     if (Entity* root = reader.FirstRoot()) return *root;
     return world.CreateEntity(name_, parent);  // only for a file that was never checked
+}
+
+bool JsonTemplate::RootHas(std::string_view typeName) const {
+    auto entities = dom_->find("entities");
+    if (entities == dom_->end() || !entities->is_array() || entities->empty()) return false;
+    auto components = entities->front().find("components");
+    if (components == entities->front().end() || !components->is_array()) return false;
+    for (const Json& component : *components) {
+        auto type = component.find("type");
+        if (type == component.end() || !type->is_string()) continue;
+        const std::string name = type->get<std::string>();
+        const TypeInfo* info = Registry::Find(name);
+        if (name == typeName || (info && info->IsA(typeName))) return true;
+    }
+    return false;
 }
 
 std::shared_ptr<const JsonTemplate> LoadTemplate(std::string_view ref, std::string& why) {

@@ -48,6 +48,8 @@ class JsonTemplate : public Template {
     Entity& Build(World& world, Entity* parent) const override;
     const std::string& Name() const override { return name_; }
     const std::string& File() const { return file_; }
+    // Whether its root entity has a component of `typeName` (or of a type based on it).
+    bool RootHas(std::string_view typeName) const;
 
   private:
     std::string name_;

@@ -7,6 +7,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneFile.h"
 
@@ -194,6 +195,8 @@ int CheckContent(World& world) {
         std::string why;
         LoadTemplate(name, why);  // its errors are logged as it loads
     }
+    // Pictures are decoded when first drawn; a check decodes every one the content names.
+    Assets::ForEachCached<Sprite>([](Sprite& picture) { picture.Surface(); });
     return Log::ErrorCount() - before;
 }
 

@@ -174,6 +174,7 @@ bool AdsModule::BannerVisible() const { return banner_ && banner_->ActiveSelf();
 
 void AdsModule::Record(std::string what, std::string_view placementId) {
     calls_.push_back({std::move(what), std::string(placementId), Time::FrameCount(), Time::RealTime()});
+    if (calls_.size() > MaxCalls) calls_.pop_front();
 }
 
 void AdsModule::Post(Pending p) {
@@ -198,11 +199,15 @@ void AdsModule::Load(std::string_view placementId, AdsLoadListener& listener) {
     });
     if (joined) return;
     Pending p{Kind::Loaded, owner, std::string(placementId)};
+    // The answer is decided now, as a show's is: a load asked for before the initialisation has
+    // completed fails as such even if the initialisation completes before the answer comes.
     if (!initialized_) {
         p.kind = Kind::LoadFailed;
+        p.loadError = AdsLoadError::InitializeFailed;
         p.message = "Placement " + p.placementId + " was asked for before the ads were initialised";
     } else if (mode_ == AdsMode::FailLoad) {
         p.kind = Kind::LoadFailed;
+        p.loadError = AdsLoadError::NoFill;
         p.message = "The test network has no advertisement for " + p.placementId;
     } else {
         p.due = Time::RealTime() + LoadDelay;
@@ -216,7 +221,7 @@ void AdsModule::Show(std::string_view placementId, AdsShowListener& listener) {
     if (!initialized_) {
         p.showError = AdsShowError::NotInitialized;
         p.message = "The ads are not initialised";
-    } else if (!showing_.empty() || closing_) {
+    } else if (showActive_ || closing_) {
         p.showError = AdsShowError::AlreadyShowing;
         p.message = "An advertisement is already on screen";
     } else if (mode_ == AdsMode::FailShow) {
@@ -229,6 +234,7 @@ void AdsModule::Show(std::string_view placementId, AdsShowListener& listener) {
         std::erase(loaded_, p.placementId);
         p.kind = Kind::ShowStart;
         // Taken now, so a second show before the start is refused.
+        showActive_ = true;
         showing_ = p.placementId;
         showListener_ = p.listener;
     }
@@ -291,7 +297,7 @@ void AdsModule::PlaceBanner() {
 }
 
 void AdsModule::Close(AdsShowCompletionState state) {
-    if (showing_.empty() || closing_ || !overlay_) return;
+    if (!showActive_ || closing_ || !overlay_) return;
     closing_ = true;
     CloseOverlay();
     Pending p{Kind::ShowComplete, showListener_, showing_};
@@ -373,6 +379,7 @@ void AdsModule::Deliver(const Pending& p) {
             }
             break;
         case Kind::ShowComplete:
+            showActive_ = false;
             showing_.clear();
             showListener_.Reset();
             closing_ = false;
@@ -394,8 +401,7 @@ void AdsModule::Deliver(const Pending& p) {
                 break;
             case Kind::LoadFailed:
                 if (auto* l = ListenerOf<AdsLoadListener>(p.listener))
-                    l->OnAdFailedToLoad(id, initialized_ ? AdsLoadError::NoFill : AdsLoadError::InitializeFailed,
-                                        p.message);
+                    l->OnAdFailedToLoad(id, p.loadError, p.message);
                 break;
             case Kind::ShowFailure:
                 if (auto* l = ListenerOf<AdsShowListener>(p.listener)) l->OnAdShowFailure(id, p.showError, p.message);

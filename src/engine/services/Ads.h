@@ -21,6 +21,7 @@
 // Listeners are components; the service holds them by checked reference and drops the answers
 // of one that is gone.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,11 +121,14 @@ class AdsModule : public Module {
 
     AdsMode Mode() const { return mode_; }
     void SetMode(AdsMode mode) { mode_ = mode; }
-    const std::vector<Call>& Calls() const { return calls_; }
+    // The latest MaxCalls calls: a listener that reloads on every failure asks once a frame.
+    static constexpr size_t MaxCalls = 4096;
+    const std::deque<Call>& Calls() const { return calls_; }
     int CountCalls(std::string_view what, std::string_view placementId = {}) const;
     bool Initialized() const { return initialized_; }
     bool IsLoaded(std::string_view placementId) const;
-    // The placement of the advertisement on screen, if one is.
+    // Whether an advertisement is on screen (or starting), and its placement.
+    bool IsShowing() const { return showActive_; }
     const std::string& Showing() const { return showing_; }
     bool BannerVisible() const;
     BannerPosition BannerAt() const { return bannerPosition_; }
@@ -151,6 +155,7 @@ class AdsModule : public Module {
         uint64_t frame = 0;
         AdsShowError showError = AdsShowError::Unknown;
         AdsShowCompletionState state = AdsShowCompletionState::Unknown;
+        AdsLoadError loadError = AdsLoadError::Unknown;
         std::string message;
     };
 
@@ -167,7 +172,8 @@ class AdsModule : public Module {
     bool initialized_ = false;
     std::vector<std::string> loaded_;
     std::vector<Pending> pending_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;
+    bool showActive_ = false;  // apart from the placement, which may be empty
     std::string showing_;
     Ref<Component> showListener_;
     double showStarted_ = 0;

@@ -1,10 +1,10 @@
 #include "engine/services/Device.h"
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
@@ -55,7 +55,7 @@ std::string Device::UniqueIdentifier() {
     if (!c.id.empty() && c.dir == dir) return c.id;
     const std::string path = (std::filesystem::path(dir) / FileName).string();
     std::string id;
-    if (std::ifstream in(path); in) std::getline(in, id);
+    id = FirstLine(ReadFileBounded(path, MaxSmallDataFileBytes).text);
     if (!IsHex(id)) {
         if (!id.empty()) Log::Warning(path + " does not hold a device identifier; a new one is made");
         id = RandomHex(16);

@@ -1,9 +1,9 @@
 #include "engine/services/Push.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Event.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
@@ -70,7 +70,7 @@ PushModule* PushModule::Find() {
 std::string PushModule::InstallToken() {
     const std::string path = (std::filesystem::path(Store::Instance().DataDir()) / TokenFile).string();
     std::string token;
-    if (std::ifstream in(path); in) std::getline(in, token);
+    token = FirstLine(ReadFileBounded(path, MaxSmallDataFileBytes).text);
     if (token.size() >= 32) return token;
     token = Device::RandomHex(32);
     std::string error;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -156,14 +155,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::vecto
 namespace {
 
 std::shared_ptr<AnimationClip> LoadClipFile(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath);
-    if (!in) {
-        error = "cannot open the file";
+    FileRead read = ReadFileBounded(fullPath, MaxContentFileBytes);
+    if (!read.ok) {
+        error = "the file couldn't be read: " + read.error;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
+    Json j = Json::parse(read.text, nullptr, false);
     if (j.is_discarded()) {
         error = "not valid JSON";
         return nullptr;

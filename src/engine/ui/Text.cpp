@@ -130,6 +130,8 @@ ENGINE_REGISTER_COMPONENT(Text) {
     t.Field("alignment", &Text::alignment);
     t.Field("wrap", &Text::wrap);
     t.Field("richText", &Text::richText);
+    t.Field("outlineColor", &Text::outlineColor);
+    t.Field("outlineWidth", &Text::outlineWidth);
 }
 
 }  // namespace engine

@@ -31,6 +31,10 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     bool richText = true;
+    // An outline keeps the label readable over any background; its width is in pixels of the
+    // font size (0: none).
+    Color outlineColor = Color(0, 0, 0, 0.85f);
+    float outlineWidth = 0;
 
     const std::string& GetText() const { return text; }
     void SetText(std::string t) { text = std::move(t); }

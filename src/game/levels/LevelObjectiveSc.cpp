@@ -7,7 +7,7 @@ namespace game {
 namespace {
 // Every entry is labelled after its chapter and level as the table is loaded.
 [[maybe_unused]] const bool kRegistered =
-    (engine::RegisterJsonRecordAsset<LevelObjectiveSc>([](LevelObjectiveSc& table) {
+    (engine::RegisterJsonRecordAsset<LevelObjectiveSc>([](LevelObjectiveSc& table, const std::string&) {
          for (auto& objective : table.levelObjectives) objective.SetName();
      }),
      true);

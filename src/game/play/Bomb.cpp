@@ -8,6 +8,7 @@
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(Bomb) {
+    t.Needs("RigidBody", "a launcher throws it by its 2D body");
     t.Field("bombVFX", &Bomb::bombVFX);
 }
 

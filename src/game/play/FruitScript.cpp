@@ -14,6 +14,9 @@ namespace game {
 using engine::Vec3;
 
 ENGINE_REGISTER_COMPONENT(FruitScript) {
+    t.Needs("RigidBody", "a launcher throws it by its 2D body");
+    t.NeedsInTemplate("cut1", "RigidBody", "the cut throws each half by its 2D body");
+    t.NeedsInTemplate("cut2", "RigidBody", "the cut throws each half by its 2D body");
     t.Field("cut1", &FruitScript::cut1);
     t.Field("cut2", &FruitScript::cut2);
     t.Field("splashGoyage", &FruitScript::splashGoyage);

@@ -13,6 +13,9 @@ namespace game {
 using engine::Vec3;
 
 ENGINE_REGISTER_COMPONENT(FruitScriptNiveau1) {
+    t.Needs("RigidBody", "a launcher throws it by its 2D body");
+    t.NeedsInTemplate("cut1", "RigidBody", "the cut throws each half by its 2D body");
+    t.NeedsInTemplate("cut2", "RigidBody", "the cut throws each half by its 2D body");
     t.Field("cut1", &FruitScriptNiveau1::cut1);
     t.Field("cut2", &FruitScriptNiveau1::cut2);
     t.Field("splashGoyage", &FruitScriptNiveau1::splashGoyage);

@@ -10,6 +10,9 @@
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(FruitTimer) {
+    t.Needs("RigidBody", "a launcher throws it by its 2D body");
+    t.NeedsInTemplate("cut1", "RigidBody", "the cut throws each half by its 2D body");
+    t.NeedsInTemplate("cut2", "RigidBody", "the cut throws each half by its 2D body");
     t.Field("cut1", &FruitTimer::cut1);
     t.Field("cut2", &FruitTimer::cut2);
     t.Field("splashFL", &FruitTimer::splashFL);

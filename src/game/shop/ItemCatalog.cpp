@@ -5,19 +5,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/JsonRecordAsset.h"
+#include "engine/scene/SceneFile.h"
 
 namespace game {
 
 namespace {
 [[maybe_unused]] const bool kRegistered =
-    (engine::RegisterJsonRecordAsset<ItemCatalog>([](ItemCatalog& catalog) { catalog.ValidateAll(); }), true);
+    (engine::RegisterJsonRecordAsset<ItemCatalog>([](ItemCatalog& catalog, const std::string& file) { catalog.ValidateAll(file); }), true);
 
-// Every entry whose itemId an earlier entry has already, in catalogue order.
-std::vector<const Item*> RepeatedIds(const std::vector<Item>& items) {
+// The index of every entry whose itemId an earlier entry has already, in catalogue order.
+std::vector<size_t> RepeatedIds(const std::vector<Item>& items) {
     std::set<std::string> seen;
-    std::vector<const Item*> repeats;
-    for (const auto& item : items)
-        if (!seen.insert(item.itemId).second) repeats.push_back(&item);
+    std::vector<size_t> repeats;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!seen.insert(items[i].itemId).second) repeats.push_back(i);
     return repeats;
 }
 }  // namespace
@@ -26,10 +27,15 @@ bool ItemCatalog::ValidateInput() const {
     return RepeatedIds(items).empty();
 }
 
-void ItemCatalog::ValidateAll() {
+void ItemCatalog::ValidateAll(const std::string& file) {
     for (auto& item : items) item.Validate();
-    for (const Item* repeat : RepeatedIds(items))
-        engine::Log::Error("Item Id must be unique for each item. (item \"" + repeat->itemId + "\")");
+    for (size_t i : RepeatedIds(items)) {
+        const std::string message = "Item Id must be unique for each item. (item \"" + items[i].itemId + "\")";
+        if (file.empty())
+            engine::Log::Error(message);
+        else
+            engine::LogContentError(file, "/items/" + std::to_string(i) + "/itemId", message);
+    }
 }
 
 std::vector<ItemRef> ItemCatalog::References(const std::shared_ptr<const ItemCatalog>& catalog) {

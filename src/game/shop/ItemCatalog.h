@@ -24,8 +24,9 @@ struct ItemCatalog {
 
     // False when two entries share an itemId.
     bool ValidateInput() const;
-    // The checks run on load: every item's Validate, then the unique ids (each repeat logged).
-    void ValidateAll();
+    // The checks run on load: every item's Validate, then the unique ids (each repeat logged,
+    // naming `file` and the entry when given).
+    void ValidateAll(const std::string& file = {});
 
     // References to every item, in catalogue order.
     static std::vector<ItemRef> References(const std::shared_ptr<const ItemCatalog>& catalog);

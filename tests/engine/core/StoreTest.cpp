@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -215,4 +217,163 @@ TEST(Store, ATextKeptBeforeARewriteIsWrittenBesideTheStoreWhenReplaced) {
     store.SetString("Star", "[2]");
     store.Save();
     EXPECT_EQ(FilesStartingWith(tw.DataDir(), "prefs.json.Star.damaged-").size(), 1u);
+}
+
+namespace {
+// Makes the store's writes fail as a full disk would while `full` says so, for the length of a
+// test.
+struct FullDisk {
+    std::function<bool(const std::string&)> full;
+    explicit FullDisk(std::function<bool(const std::string&)> when) : full(std::move(when)) {
+        Store::Instance().FailFileWritesWhen([this](const std::string& path) { return full && full(path); });
+    }
+    ~FullDisk() { Store::Instance().FailFileWritesWhen({}); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+}  // namespace
+
+// A damaged part whose copy can't be written yet stays in the file exactly as it was, whatever
+// the game writes meanwhile; once the copy is written, the file drops it.
+TEST(Store, ADamagedPartStaysInTheFileUntilItsCopyIsWritten) {
+    struct Case {
+        std::string file;
+        std::string damagedPart;
+        bool onlyCopiesFail;  // otherwise every write fails, the store's own file too
+    } cases[] = {
+        {"{\"Accessibles\":\"0 1 \xff" "3 \",\"Coin\":7}", "\"Accessibles\":\"0 1 \xff" "3 \"", false},
+        {"{\"Accessibles\":\"0 1 \xff" "3 \",\"Coin\":7}", "\"Accessibles\":\"0 1 \xff" "3 \"", true},
+        {"{\"Coin\":7,\"\xffKey\":[1]}", "\"\xffKey\":[1]", true},
+        {"{\"Coin\":7,\"Odd\":[\"\xc3\"]}", "\"Odd\":[\"\xc3\"]", true},
+        {"{\"Coin\":7} trailing", "} trailing", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (c.onlyCopiesFail ? " (copies fail)" : " (every write fails)"));
+        testing_support::TestWorld tw;
+        const std::string path = Store::Instance().FilePath();
+        { std::ofstream(path, std::ios::binary) << c.file; }
+        bool full = true;
+        FullDisk disk([&](const std::string& p) { return full && (!c.onlyCopiesFail || Contains(p, ".damaged")); });
+        tw.Restart();
+        Store& store = Store::Instance();
+        EXPECT_EQ(store.GetInt("Coin"), 7);
+        EXPECT_FALSE(store.HasKey("Accessibles"));
+        EXPECT_TRUE(tw.LoggedContaining("no copy could be set aside yet", LogLevel::Error));
+        EXPECT_FALSE(tw.LoggedContaining("set aside as", LogLevel::Error));
+
+        store.SetInt("Coin", 8);
+        store.Save();
+        EXPECT_TRUE(Contains(ReadFile(path), c.damagedPart));
+        if (c.onlyCopiesFail) {
+            EXPECT_TRUE(Contains(ReadFile(path), "\"Coin\":8"));
+        }
+        // The game writing the damaged key itself doesn't cost its old text either.
+        store.SetString("Accessibles", "0 1 ");
+        store.Save();
+        EXPECT_TRUE(Contains(ReadFile(path), c.damagedPart));
+
+        full = false;  // space comes back
+        store.SetInt("Coin", 9);
+        store.Save();
+        auto copies = FilesStartingWith(tw.DataDir(), "prefs.json.damaged-");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), c.file);
+        EXPECT_TRUE(tw.LoggedContaining("a copy was set aside as " + copies[0], LogLevel::Error));
+        EXPECT_FALSE(Contains(ReadFile(path), c.damagedPart));
+        EXPECT_EQ(ReadFile(path), "{\"Accessibles\":\"0 1 \",\"Coin\":9}");
+        EXPECT_FALSE(store.Dirty());
+    }
+}
+
+// A value the store does not hold is copied beside the store before the game first writes over
+// it, and the log says where; while that copy can't be written, the file keeps the value.
+TEST(Store, AValueTheStoreDoesNotHoldIsCopiedAsideBeforeTheGameWritesOverIt) {
+    struct Case {
+        const char* key;
+        const char* token;
+        std::function<void(Store&)> write;
+        const char* written;
+    } cases[] = {
+        {"musicVolume", "99999999999", [](Store& s) { s.SetFloat("musicVolume", 1.0f); }, "\"musicVolume\":1.0"},
+        {"musicVolume", "1e-50", [](Store& s) { s.SetFloat("musicVolume", 1.0f); }, "\"musicVolume\":1.0"},
+        {"musicVolume", "2147483648", [](Store& s) { s.SetFloat("musicVolume", 1.0f); }, "\"musicVolume\":1.0"},
+        {"AlreadyShownInfoPop", "false", [](Store& s) { s.SetString("AlreadyShownInfoPop", "[2]"); },
+         "\"AlreadyShownInfoPop\":\"[2]\""},
+        {"Points", "1e-50", [](Store& s) { s.SetInt("Points", 11); }, "\"Points\":11"},
+        {"Points", "{\"a\":[null]}", [](Store& s) { s.DeleteKey("Points"); }, "{\"Coin\":7}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.token);
+        testing_support::TestWorld tw;
+        const std::string path = Store::Instance().FilePath();
+        const std::string file = std::string("{\"Coin\":7,\"") + c.key + "\":" + c.token + "}";
+        { std::ofstream(path) << file; }
+        bool full = true;
+        FullDisk disk([&](const std::string& p) { return full && Contains(p, ".damaged"); });
+        tw.Restart();
+        Store& store = Store::Instance();
+        EXPECT_TRUE(tw.LoggedContaining("copies it to " + path + "." + c.key + ".damaged-<time> before it first",
+                                        LogLevel::Warning));
+        c.write(store);
+        store.Save();
+        EXPECT_EQ(ReadFile(path), file) << "not written over while its copy can't be written";
+        EXPECT_TRUE(store.Dirty());
+
+        full = false;
+        store.Save();
+        auto kept = FilesStartingWith(tw.DataDir(), std::string("prefs.json.") + c.key + ".damaged-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFile(kept[0]), c.token);
+        EXPECT_TRUE(tw.LoggedContaining("is kept in " + kept[0], LogLevel::Warning));
+        EXPECT_TRUE(Contains(ReadFile(path), c.written)) << ReadFile(path);
+    }
+}
+
+// A store that can't be read is reported with the system's reason, neither moved nor written
+// over, and the run says its changes stay in memory; a damaged file that can't be set aside is
+// not reported as set aside.
+TEST(Store, AStoreOutOfReachIsLeftAsItIsAndTheLogSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {"a folder in its place", [](const std::string& p) { fs::create_directory(p); },
+         "couldn't be read (Is a directory)"},
+        {"endless", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "couldn't be read (the file is larger than 16 MB"},
+        {"damaged and can't be set aside", [](const std::string& p) { std::ofstream(p) << "not json"; },
+         "is damaged (the file is not a JSON object) and couldn't be set aside"},
+    };
+    if (::geteuid() != 0)  // the superuser reads whatever the permissions say
+        cases.push_back({"no permission",
+                         [](const std::string& p) {
+                             std::ofstream(p) << "{\"Coin\":7}";
+                             fs::permissions(p, fs::perms::none);
+                         },
+                         "couldn't be read (Permission denied)"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TestWorld tw;
+        const std::string path = Store::Instance().FilePath();
+        c.make(path);
+        const auto status = fs::symlink_status(path);
+        FullDisk disk([](const std::string& p) { return Contains(p, ".damaged"); });
+        tw.Restart();
+        Store& store = Store::Instance();
+        EXPECT_TRUE(tw.LoggedContaining(c.says, LogLevel::Error));
+        EXPECT_FALSE(tw.LoggedContaining("set aside as", LogLevel::Error));
+        EXPECT_FALSE(tw.LoggedContaining("the file is empty", LogLevel::Error));
+        EXPECT_FALSE(store.Writable());
+        store.SetInt("Coin", 9);
+        EXPECT_EQ(store.GetInt("Coin"), 9);
+        store.Save();
+        EXPECT_TRUE(tw.LoggedContaining("the changes of this run stay in memory only", LogLevel::Error));
+        EXPECT_EQ(fs::symlink_status(path).type(), status.type());
+        EXPECT_TRUE(FilesStartingWith(tw.DataDir(), "prefs.json.").empty());
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
 }

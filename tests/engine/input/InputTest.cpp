@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
@@ -29,7 +32,7 @@ struct Watcher : Component {
 };
 
 std::string WriteScript(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("fruitslice-input-" + name);
+    auto path = std::filesystem::temp_directory_path() / ("fruitslice-input-" + std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << text;
     return path.string();
 }
@@ -86,15 +89,18 @@ TEST(Input, ScriptedPointerEdgesHeldStateAndKeys) {
 
 TEST(Input, BadScriptsNameTheLineAndStopTheRun) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* says;
     };
-    for (Case c : {Case{"0.1 down 0.5 0.5\nsoon up\n", ":2: the time"},
+    const std::string longName = "0 key C\n1 key " + std::string(100 * 1024, 'q') + "\n";
+    for (const Case& c : {Case{"0.1 down 0.5 0.5\nsoon up\n", ":2: the time"},
                    Case{"1 down 0.5\n", ":1: 'down' needs X and Y"},
                    Case{"1 move 1.5 0\n", ":1: X and Y must be from 0 to 1"},
                    Case{"1 jump\n", "unknown event 'jump'"}, Case{"1 up now\n", "'up' takes nothing more"},
                    Case{"-1 up\n", ":1: the time"}, Case{"# fine\n2 key\n", ":2: 'key' needs one key name"},
-                   Case{"3 click\n", "needs an entity path"}}) {
+                   Case{"3 click\n", "needs an entity path"},
+                   Case{"0 key escape\n1 key NoSuchKey\n", ":2: no key has that name"},
+                   Case{longName, ":2: no key has that name"}}) {
         SCOPED_TRACE(c.text);
         std::string file = WriteScript("bad", c.text);
         TestWorld tw(WithInput(file));
@@ -103,9 +109,13 @@ TEST(Input, BadScriptsNameTheLineAndStopTheRun) {
         EXPECT_TRUE(tw.LoggedContaining(file, LogLevel::Error));
         std::filesystem::remove(file);
     }
-    TestWorld missing(WithInput("/nonexistent/input.txt"));
-    EXPECT_TRUE(missing->QuitRequested());
-    EXPECT_TRUE(missing.LoggedContaining("/nonexistent/input.txt", LogLevel::Error));
+    // A file that can't be read, and endless ones, are refused naming the file.
+    for (const char* file : {"/nonexistent/input.txt", "/dev/zero", "/dev/urandom"}) {
+        SCOPED_TRACE(file);
+        TestWorld refused(WithInput(file));
+        EXPECT_TRUE(refused->QuitRequested());
+        EXPECT_TRUE(refused.LoggedContaining(std::string("'") + file + "' couldn't be read", LogLevel::Error));
+    }
 }
 
 TEST(Input, AScriptStartingWithAByteOrderMarkIsRead) {
@@ -118,7 +128,7 @@ TEST(Input, AScriptStartingWithAByteOrderMarkIsRead) {
 
 TEST(Input, BadScriptMakesTheGameExitWithStatusTwo) {
     std::string file = WriteScript("exit", "1 wiggle\n");
-    auto data = std::filesystem::temp_directory_path() / "fruitslice-input-exit-data";
+    auto data = std::filesystem::temp_directory_path() / ("fruitslice-input-exit-data-" + std::to_string(::getpid()));
     std::vector<std::string> args = {"fruitslice", "--headless", "--frames",   "1",
                                      "--input",    file,         "--data-dir", data.string()};
     std::vector<char*> argv;

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -114,7 +118,7 @@ struct Drawing : ::testing::Test {
 struct Screenshot : Drawing {
     static Options WithShot() {
         Options o;
-        o.screenshot = (std::filesystem::temp_directory_path() / "fruitslice-render-shot.png").string();
+        o.screenshot = (std::filesystem::temp_directory_path() / ("fruitslice-render-shot-" + std::to_string(::getpid()) + ".png")).string();
         return o;
     }
     Screenshot() : Drawing(WithShot()) {}
@@ -293,6 +297,49 @@ TEST_F(Drawing, InterfaceDrawsChildrenOverParentsByCanvasOrderAndSkipsWhatIsOff)
     EXPECT_TRUE(Near(at(1110, 540), kBlack));
 }
 
+// An outline draws a dark rim around the glyphs of world texts and interface labels, so they
+// stay readable over a light background; without one, nothing dark appears around them.
+TEST_F(Drawing, TextOutlinesDrawADarkRimAroundTheGlyphs) {
+    TextMesh* worldText = nullptr;
+    Text* label = nullptr;
+    Build([&](World& w) {
+        WorldPicture(w, 0xFFFF00FF, {0, 0, 1}, 17);  // yellow behind everything
+        Entity& e = w.CreateEntity("WorldText");
+        e.GetTransform().SetPosition({-4, 0, 0});
+        worldText = &e.AddComponent<TextMesh>();
+        worldText->text = "HI";
+        worldText->fontSize = 100;
+        worldText->characterSize = 0.01f;  // 108 pixels high on screen
+        label = &Element<Text>(w, nullptr, {400, 200}, {400, 0});
+        label->text = "HI";
+        label->fontSize = 100;
+    });
+    // Dark pixels in the screen region of each text.
+    auto dark = [&](int x0, int x1) {
+        SDL_Surface* s = Draw();
+        int n = 0;
+        for (int y = 400; y < 680; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb c = PixelAt(s, x, y);
+                n += c.r < 60 && c.g < 60 && c.b < 60 ? 1 : 0;
+            }
+        return n;
+    };
+    const int worldRegion[2] = {300, 800}, labelRegion[2] = {1160, 1560};
+    EXPECT_EQ(dark(worldRegion[0], worldRegion[1]), 0);
+    EXPECT_EQ(dark(labelRegion[0], labelRegion[1]), 0);
+    worldText->outlineWidth = 6;
+    label->outlineWidth = 6;
+    const int worldRim = dark(worldRegion[0], worldRegion[1]), labelRim = dark(labelRegion[0], labelRegion[1]);
+    EXPECT_GT(worldRim, 1000);
+    EXPECT_GT(labelRim, 1000);
+    // A fading text fades its outline with it.
+    worldText->color.a = 0;
+    label->color.a = 0;
+    EXPECT_EQ(dark(worldRegion[0], worldRegion[1]), 0);
+    EXPECT_EQ(dark(labelRegion[0], labelRegion[1]), 0);
+}
+
 TEST_F(Drawing, FillAmountsCoverTheirPartOfTheRectangle) {
     Image* img = nullptr;
     Build([&](World& w) { img = &Element(w, nullptr, {400, 400}, {0, 0}, Color::Green()); });
@@ -360,12 +407,18 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     const fs::path dir = fs::path(tw.DataDir()) / "content";
     fs::create_directories(dir / "art");
     auto png = Solid(0x11223344, 30, 20);
-    for (const char* name : {"plain.png", "dense.png", "damaged.png"})
-        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->surface.get()), (dir / "art" / name).c_str()),
+    for (const char* name : {"plain.png", "dense.png", "damaged.png", "endless.png"})
+        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->Surface().get()), (dir / "art" / name).c_str()),
                   0);
     std::ofstream(dir / "art" / "dense.png.json") << R"({"pixelsPerUnit": 50})";
     std::ofstream(dir / "art" / "damaged.png.json") << "{pixelsPerUnit";
+    fs::create_symlink("/dev/zero", dir / "art" / "endless.png.json");
     std::ofstream(dir / "art" / "broken.png") << "not a picture";
+    {  // a PNG cut short after its header: its size is known, its pixels aren't
+        std::ifstream whole(dir / "art" / "plain.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "art" / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+    }
 
     const std::string before = Assets::ContentDir();
     Assets::SetContentDir(dir.string());
@@ -383,11 +436,31 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     ASSERT_TRUE(damaged);
     EXPECT_FLOAT_EQ(damaged->pixelsPerUnit, 100);
     EXPECT_TRUE(tw.LoggedContaining("damaged.png.json", LogLevel::Error));
+    auto endless = Assets::Get<Sprite>("art/endless.png", error);
+    ASSERT_TRUE(endless);
+    EXPECT_FLOAT_EQ(endless->pixelsPerUnit, 100);
+    EXPECT_TRUE(tw.LoggedContaining("endless.png.json' couldn't be read (the file is larger than", LogLevel::Error));
     error.clear();
     EXPECT_FALSE(Assets::Get<Sprite>("art/broken.png", error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(Assets::Get<Sprite>("art/missing.png", error));
     EXPECT_FALSE(Assets::Get<Font>("art/broken.png", error));
+
+    // Pixels are decoded when first asked for; a file that can't be is logged once and draws nothing.
+    auto pixels = static_cast<SDL_Surface*>(plain->Surface().get());
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->w, 30);
+    EXPECT_EQ(pixels->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+    tw.ClearLogs();
+    auto cut = Assets::Get<Sprite>("art/cut.png", error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(cut->width, 30);
+    EXPECT_EQ(cut->height, 20);
+    EXPECT_EQ(tw.ErrorCount(), 0);
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_EQ(tw.ErrorCount(), 1);
+    EXPECT_TRUE(tw.LoggedContaining("cut.png' couldn't be decoded", LogLevel::Error));
     Assets::SetContentDir(before);
 }
 

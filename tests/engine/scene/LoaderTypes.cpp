@@ -4,12 +4,14 @@
 #include "engine/scene/Registry.h"
 
 using loader_test::LoaderCounter;
+using loader_test::LoaderNeedy;
 using loader_test::LoaderProbe;
 
 namespace loader_test {
 int tablesLoaded = 0;
 namespace {
-const bool tableLoader = (engine::RegisterJsonRecordAsset<Table>([](Table&) { ++tablesLoaded; }), true);
+const bool tableLoader =
+    (engine::RegisterJsonRecordAsset<Table>([](Table&, const std::string&) { ++tablesLoaded; }), true);
 }
 }  // namespace loader_test
 
@@ -17,6 +19,12 @@ ENGINE_REGISTER_COMPONENT(LoaderCounter) {
     t.Field("total", &LoaderCounter::total);
     t.Action("Add", &LoaderCounter::Add);
     t.Action("Set", &LoaderCounter::Set);
+}
+
+ENGINE_REGISTER_COMPONENT(LoaderNeedy) {
+    t.Field("prefab", &LoaderNeedy::prefab);
+    t.Needs("LoaderCounter", "it counts with it");
+    t.NeedsInTemplate("prefab", "LoaderCounter", "it counts its copies");
 }
 
 ENGINE_REGISTER_COMPONENT(LoaderProbe) {

@@ -41,6 +41,11 @@ struct LoaderCounter : engine::Component {
     void Set(bool b) { last = b; }
 };
 
+// Needs a LoaderCounter on its entity and on the root of its prefab.
+struct LoaderNeedy : engine::Component {
+    std::shared_ptr<const engine::Template> prefab;
+};
+
 struct LoaderProbe : engine::Component {
     int count = 0;
     float speed = 0;

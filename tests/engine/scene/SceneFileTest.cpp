@@ -286,6 +286,9 @@ TEST_F(SceneFileTest, EveryErrorNamesTheFileAndPathAndTheSceneIsNotLoaded) {
 }
 
 TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
+    Write("templates/Bare.json", R"({"entities": [{"name": "Bare", "children": [{"name": "Counted",
+          "components": [{"type": "LoaderCounter"}]}]}]})");
+    Write("templates/Counted.json", R"({"entities": [{"name": "Counted", "components": [{"type": "LoaderCounter"}]}]})");
     const ErrorCase cases[] = {
         {"bad JSON", R"({"entities": [{"name": "A",}]})",
          "scenes/S.json: /: bad JSON at byte 28: parse error"},
@@ -293,6 +296,17 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
         {"no entities", R"({"entity": []})", "scenes/S.json: /entity: unknown key 'entity' of a scene file"},
         {"unknown type", R"({"entities": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "scenes/S.json: /entities/0/components/0/type: unknown component type 'Nope'"},
+        {"empty type", R"({"entities": [{"name": "A", "components": [{"type": "LoaderCounter"}, {"type": ""}]}]})",
+         "scenes/S.json: /entities/0/components/1/type: unknown component type ''"},
+        {"a needed component missing",
+         R"({"entities": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderNeedy"}]}]}]})",
+         "scenes/S.json: /entities/0/children/0/components/0: 'LoaderNeedy' needs a LoaderCounter on its entity "
+         "(it counts with it), and 'B' has none"},
+        {"a template without what it is used for",
+         R"({"entities": [{"name": "A", "components": [{"type": "LoaderCounter"},
+             {"type": "LoaderNeedy", "fields": {"prefab": "@templates/Bare"}}]}]})",
+         "scenes/S.json: /entities/0/components/1/fields/prefab: 'LoaderNeedy' needs a LoaderCounter on the root of "
+         "its prefab template (it counts its copies), and 'Bare' has none"},
         {"missing name", R"({"entities": [{"children": []}]})",
          "scenes/S.json: /entities/0: an entity needs a \"name\""},
         {"unknown entity key", R"({"entities": [{"name": "A", "colour": 1}]})",
@@ -322,6 +336,17 @@ TEST_F(SceneFileTest, StructuralErrorsOfEntitiesAndFiles) {
     tw().ClearLogs();
     EXPECT_FALSE(LoadScene("scenes/Missing.json"));
     EXPECT_TRUE(tw().LoggedContaining("scenes/Missing.json: /: no such file in " + dir(), LogLevel::Error));
+    // A needed component found on the entity is no error.
+    Write("scenes/S.json", R"({"entities": [{"name": "A", "components": [
+          {"type": "LoaderNeedy", "fields": {"prefab": "@templates/Counted"}}, {"type": "LoaderCounter"}]}]})");
+    EXPECT_TRUE(LoadScene("scenes/S.json")) << Errors();
+    // An endless file is refused once it passes the limit of a content file.
+    tw().ClearLogs();
+    std::filesystem::create_symlink("/dev/zero", std::filesystem::path(dir()) / "scenes" / "Endless.json");
+    EXPECT_FALSE(LoadScene("scenes/Endless.json"));
+    EXPECT_TRUE(tw().LoggedContaining("scenes/Endless.json: /: the file couldn't be read: the file is larger than",
+                                      LogLevel::Error))
+        << Errors();
 }
 
 // Entities or values nested far deeper than any scene are refused with the file and the path,
@@ -415,8 +440,13 @@ TEST_F(SceneFileTest, CheckContentListsEveryErrorOfScenesAndTemplates) {
     Write("scenes/B.json", R"({"entities": [{"name": "B", "layer": 40, "tag": 3}]})");
     Write("templates/fx/Splash.json", R"({"entities": [{"name": "Splash", "active": "yes"}]})");
     Write("templates/Fine.json", R"({"entities": [{"name": "Fine"}]})");
+    Write("templates/Needy.json", R"({"entities": [{"name": "Needy", "components": [{"type": "LoaderNeedy"}]}]})");
+    Write("templates/Untyped.json", R"({"entities": [{"name": "Untyped", "components": [{"type": ""}]}]})");
     ASSERT_TRUE(LoadBuildList(world()));
-    EXPECT_EQ(CheckContent(world()), 4) << Errors();
+    EXPECT_EQ(CheckContent(world()), 6) << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("templates/Needy.json: /entities/0/components/0: 'LoaderNeedy' needs a LoaderCounter",
+                                      LogLevel::Error));
+    EXPECT_TRUE(tw().Logged("templates/Untyped.json: /entities/0/components/0/type: unknown component type ''"));
     EXPECT_TRUE(
         tw().Logged("templates/fx/Splash.json: /entities/0/active: expected true or false, found \"yes\""));
     EXPECT_TRUE(tw().Logged("scenes/B.json: /entities/0/tag: expected text, found 3"));
@@ -429,6 +459,19 @@ TEST_F(SceneFileTest, CheckContentListsEveryErrorOfScenesAndTemplates) {
     tw_ = std::make_unique<testing_support::TestWorld>(options);
     ASSERT_TRUE(LoadBuildList(world())) << Errors();
     EXPECT_EQ(CheckContent(world()), 0) << Errors();
+}
+
+// Pictures are decoded when first drawn, so a check decodes every picture the content names.
+TEST_F(SceneFileTest, CheckContentReportsAPictureThatDoesNotDecode) {
+    const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x06";
+    Write("art/cut.png", std::string(header, sizeof header - 1));  // a PNG cut short after its size
+    Write("build.json", R"({"scenes": ["scenes/A.json"]})");
+    Write("scenes/A.json",
+          R"({"entities": [{"name": "A", "components": [{"type": "SpriteRenderer", "fields": )"
+          R"({"sprite": "asset:art/cut.png"}}]}]})");
+    ASSERT_TRUE(LoadBuildList(world()));
+    EXPECT_EQ(CheckContent(world()), 1) << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("art/cut.png' couldn't be decoded", LogLevel::Error)) << Errors();
 }
 
 TEST_F(SceneFileTest, BuildListErrors) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,4 +159,63 @@ TEST(AdsModes, TheCommandLineNamesTheMode) {
     EXPECT_FALSE(ParseCommandLine({"--ads", "never"}, o, help, error));
     EXPECT_NE(error.find("--ads needs one of normal"), std::string::npos) << error;
     EXPECT_NE(CommandLineHelp().find("--ads MODE"), std::string::npos);
+}
+
+// Calls the network answers soundly whatever comes in: an early load, an empty placement, a
+// listener that reloads on every failure.
+TEST(AdsModes, OddCallsAreAnsweredSoundly) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        std::function<void(TestWorld&, Recorder&)> run;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"a load in the frame of the initialisation", "normal",
+         [](TestWorld& tw, Recorder& rec) {
+             Advertisement::Initialize("TEST", true, rec);
+             Advertisement::Load("R", rec);
+             tw.Step(3);
+         },
+         {"init", "load-failed R INITIALIZE_FAILED"}},
+        {"an empty placement can be shown and closed", "normal",
+         [](TestWorld& tw, Recorder& rec) {
+             Advertisement::Initialize("TEST", true, rec);
+             tw.Step();
+             Advertisement::Load("", rec);
+             tw.StepSeconds(0.5);
+             Advertisement::Show("", rec);
+             tw.Step();
+             EXPECT_TRUE(AdsModule::Find()->IsShowing());
+             Entity* pass = tw->FindByPath("TestAd/Passer");
+             ASSERT_NE(pass, nullptr);
+             pass->GetComponent<Button>()->Click();
+             tw.Step(2);
+             EXPECT_FALSE(AdsModule::Find()->IsShowing());
+             EXPECT_EQ(tw->FindByPath("TestAd"), nullptr);
+         },
+         {"init", "loaded ", "start ", "complete  SKIPPED"}},
+        {"reloading on every failure for a long time", "fail-load",
+         [](TestWorld& tw, Recorder& rec) {
+             Advertisement::Initialize("TEST", true, rec);
+             tw.Step();
+             for (size_t i = 0; i < 3 * AdsModule::MaxCalls; ++i) {
+                 Advertisement::Load("R", rec);
+                 tw.Step();
+             }
+             EXPECT_EQ(AdsModule::Find()->Calls().size(), AdsModule::MaxCalls);
+             EXPECT_EQ(AdsModule::Find()->Calls().back().what, "load");
+             rec.events.resize(2);
+         },
+         {"init", "load-failed R NO_FILL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.ads = c.mode;
+        TestWorld tw(options);
+        Ref<Recorder> rec;
+        tw.LoadCodeScene("Ads", [&](World& w) { rec = w.CreateEntity("Listener").AddComponent<Recorder>(); });
+        c.run(tw, *rec);
+        EXPECT_EQ(rec->events, c.events);
+    }
 }

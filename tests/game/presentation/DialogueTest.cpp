@@ -200,7 +200,7 @@ TEST(DialogueTest, PortraitsSwitchSidesAndKeepTheirAnchoredPosition) {
              Line("Kaki", "d", Picture(256, 320), static_cast<ImagePosition>(7), false)});
     Box b = s.Run();
     engine::UiRect& portrait = RectOf(b.portrait);
-    const Vec3 designed = Vec3(-130, 300, 0);
+    const Vec3 designed = Vec3(0, -20, 0);
 
     EXPECT_TRUE(b.portrait->ActiveSelf());
     EXPECT_EQ(portrait.pivot, Vec2(0, 1));
@@ -208,7 +208,7 @@ TEST(DialogueTest, PortraitsSwitchSidesAndKeepTheirAnchoredPosition) {
     EXPECT_EQ(portrait.anchorMax, Vec2(0, 1));
     EXPECT_EQ(portrait.AnchoredPosition3D(), designed);
     EXPECT_GT(b.portrait->GetTransform().LocalScale().x, 0);
-    EXPECT_EQ(portrait.sizeDelta, Vec2(256, 320));  // 260 x 320 box, the height kept
+    EXPECT_EQ(portrait.sizeDelta, Vec2(192, 240));  // 240 x 240 box, the height kept
     EXPECT_EQ(RectOf(b.plate).AnchoredPosition3D(), Vec3(20, -20, 0));
     EXPECT_EQ(b.portrait->GetComponent<engine::Image>()->sprite->width, 256);
 
@@ -219,7 +219,7 @@ TEST(DialogueTest, PortraitsSwitchSidesAndKeepTheirAnchoredPosition) {
     EXPECT_EQ(portrait.anchorMax, Vec2(1, 1));
     EXPECT_EQ(portrait.AnchoredPosition3D(), designed);
     EXPECT_LT(b.portrait->GetTransform().LocalScale().x, 0);
-    EXPECT_EQ(portrait.sizeDelta, Vec2(256, 64));  // wide: the width kept from the last fit
+    EXPECT_EQ(portrait.sizeDelta, Vec2(192, 48));  // wide: the width kept from the last fit
     EXPECT_EQ(RectOf(b.plate).AnchoredPosition3D(), Vec3(-20, -20, 0));
 
     s.tw.Step(2);
