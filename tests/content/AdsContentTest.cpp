@@ -34,6 +34,13 @@ const engine::Json* Component(const engine::Json& entity, const std::string& typ
     return nullptr;
 }
 
+// The first action of a button's click bound to `method` (a click sound may come before it).
+const engine::Json* ClickAction(const engine::Json& entity, const std::string& method) {
+    for (const auto& a : (*Component(entity, "Button"))["fields"]["onClick"])
+        if (a["method"] == method) return &a;
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(AdsContent, BootHoldsTheControllerWithItsOffer) {
@@ -58,13 +65,14 @@ TEST(AdsContent, BootHoldsTheControllerWithItsOffer) {
         EXPECT_EQ(fields["rewardType"], b.type) << b.name;
         EXPECT_EQ(fields["rewardAmount"], b.amount) << b.name;
         EXPECT_EQ(fields["watchAdAmount"], b.views) << b.name;
-        const engine::Json& click = (*Component(*e, "Button"))["fields"]["onClick"][0];
-        EXPECT_EQ(click["method"], "WatchAd") << b.name;
+        const engine::Json* click = ClickAction(*e, "WatchAd");
+        ASSERT_NE(click, nullptr) << b.name;
+        EXPECT_EQ((*click)["target"], std::string("#AdController/WatchAdOffer/Window/") + b.name + ":WatchAdReward");
     }
-    const engine::Json& close = (*Component(*Named(window["children"], "Close"), "Button"))["fields"]["onClick"][0];
-    EXPECT_EQ(close["target"], "#AdController:AdController");
-    EXPECT_EQ(close["method"], "ToggleChoiceAd");
-    EXPECT_EQ(close["arg"], false);
+    const engine::Json* close = ClickAction(*Named(window["children"], "Close"), "ToggleChoiceAd");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ((*close)["target"], "#AdController:AdController");
+    EXPECT_EQ((*close)["arg"], false);
 }
 
 TEST(AdsContent, BootHoldsThePushManagerWithItsUploader) {

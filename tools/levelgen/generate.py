@@ -206,6 +206,19 @@ def landscape_buttons():
     return [step("Previous", "◀", 160), step("Next", "▶", 440)]
 
 
+def lock_hint(c, unlock):
+    """Under a locked chapter's caption, what opens it; written from the map's own unlock
+    conditions at run time and hidden once the chapter is open."""
+    if not any(u["chapterNumber"] == c for u in unlock):
+        return []
+    return [{"name": "LockHint", "rect": rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(-120, 12), size=(-260, 66)),
+             "components": [{"type": "Text", "fields": {"text": "", "fontSize": 25, "color": "#FFFFFF",
+                                                        "alignment": 4, "raycastTarget": False}},
+                            {"type": "ChapterLockHint", "fields": {
+                                "levelManager": "#LevelManager:LevelManager", "chapterNumber": c,
+                                "hintText": f"#Canvas/Chapter{c}Button/LockHint:Text"}}]}]
+
+
 def write_map():
     unlock = load(UNLOCK_CONDITIONS)["chapterUnlockConditions"]
     chapter_buttons, panels, records = [], [], []
@@ -217,7 +230,8 @@ def write_map():
                                       font=52,
                                       # The caption keeps to the left: a locked chapter's lock
                                       # stands in the right part.
-                                      caption_rect=rect((0, 0), (1, 1), pos=(-120, 0), size=(-240, 0))))
+                                      caption_rect=rect((0, 0), (1, 1), pos=(-120, 0), size=(-240, 0)),
+                                      children=lock_hint(c, unlock)))
         levels = []
         for l in range(1, LEVELS + 1):
             row, col = (l - 1) // 4, (l - 1) % 4

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Ads.h"
 #include "engine/services/Push.h"
+#include "engine/ui/UiDump.h"
 
 namespace engine {
 
@@ -136,6 +137,11 @@ std::string CommandLineHelp() {
            "                         TIME down X Y | TIME move X Y | TIME up | TIME key NAME |\n"
            "                         TIME click PATH   (X, Y from 0 to 1, y up; # comments)\n"
            "  --screenshot FILE    draw the last frame into a PNG\n"
+           "  --ui-dump FILE       write the interface of the last frame as JSON: the scene, the\n"
+           "                         screen size and every drawn element in drawing order with\n"
+           "                         its path, screen rectangle, visible part, whether it is\n"
+           "                         clickable and blocks the pointer, its text and whether the\n"
+           "                         text fits its rectangle\n"
            "  --size WxH           screen size of a headless run and its screenshot (default 1920x1080)\n"
            "  --fail-on-error      exit with status 1 if an error was logged\n"
            "  --content DIR        where the content is (default: beside the executable)\n"
@@ -230,6 +236,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             if (!value(o.screenshot)) return false;
             if (o.screenshot.empty()) {
                 error = "--screenshot needs a file name, not an empty one";
+                return false;
+            }
+        } else if (a == "--ui-dump") {
+            if (!value(o.uiDump)) return false;
+            if (o.uiDump.empty()) {
+                error = "--ui-dump needs a file name, not an empty one";
                 return false;
             }
         } else if (a == "--size") {
@@ -337,6 +349,13 @@ int RunApp(int argc, char** argv) {
     if (g_stopSignal) Log::Info("Stopped by signal " + std::to_string(g_stopSignal) + "; saving and quitting");
     world.NotifyAppFinished();
     Store::Instance().Save();
+    if (!options.uiDump.empty()) {
+        std::string dumpError;
+        if (!WriteUiDump(world, options.uiDump, dumpError)) {
+            Log::Error(dumpError);
+            return 2;
+        }
+    }
     if (world.RunFailed()) return 1;
     if (options.failOnError && Log::ErrorCount() > 0) return 1;
     return 0;

@@ -15,6 +15,7 @@ struct Options {
     std::string dataDir;
     std::string inputFile;
     std::string screenshot;
+    std::string uiDump;  // where the interface of the last frame is written as JSON
     bool failOnError = false;
     std::string contentDir;
     bool checkContent = false;

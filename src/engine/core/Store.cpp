@@ -39,6 +39,7 @@ void Store::Open(const std::string& dataDir) {
     readOnly_ = false;
     dirty_ = false;
     failing_ = false;
+    writes_ = 0;
     lastLoopFlush_.reset();
     Load();
 }

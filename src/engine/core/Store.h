@@ -75,7 +75,7 @@ public:
     // A free name beside the store's file for a copy: `base`-<seconds since 1970>, with -2, -3...
     // added when a file of that name already exists.
     static std::string AsideName(const std::string& base);
-    // Number of files written (for tests of the no-change flush).
+    // Number of files written since Open() (for tests of the no-change flush).
     int WriteCount() const { return writes_; }
     size_t Size() const { return values_.size(); }
 

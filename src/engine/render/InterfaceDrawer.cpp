@@ -281,8 +281,8 @@ void InterfaceDrawer::DrawText(Renderer& r, const Frame& f, Text& text) {
     if (text.text.empty() || text.fontSize <= 0 || f.scale <= 0) return;
     ++drawn_;
     const Font& font = text.font ? *text.font : *Font::Default();
-    const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * f.scale)), 1, 512);
-    const int wrap = text.wrap ? std::max(1, static_cast<int>(std::floor(size.x * f.scale))) : 0;
+    const int px = text.PixelSize(f.scale);
+    const int wrap = text.WrapWidth(size.x, f.scale);
     const TextLayout& layout = LayoutFor(text, px, wrap);
     const float k = 1.0f / f.scale;  // screen pixels to reference pixels
     const int a = static_cast<int>(text.alignment);

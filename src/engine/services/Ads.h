@@ -12,6 +12,8 @@
 //   completed). "click TestAd/Passer" and "click TestAd/Fermer" work in scripted runs.
 // - A show of a placement that is not loaded, before initialisation or while another is shown
 //   reports a show failure.
+// - A load asked for before the initialisation has completed fails with INITIALIZE_FAILED, even
+//   when the initialisation completes before the answer comes (both are decided when asked).
 // - The banner is a root entity "TestBanner": a strip at the bottom centre of the window
 //   (or at the position set), shown and hidden at once.
 // - The mode (--ads) scripts the outcomes: fail-init, fail-load, fail-show, skip (every view

@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -120,6 +122,21 @@ std::vector<Text::Run> Text::ParseMarkup(const std::string& s, const Color& base
         }
     }
     return runs;
+}
+
+int Text::PixelSize(float canvasScale) const {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale)), 1, 512);
+}
+
+int Text::WrapWidth(float width, float canvasScale) const {
+    return wrap ? std::max(1, static_cast<int>(std::floor(width * canvasScale))) : 0;
+}
+
+std::string Text::ShownText() const {
+    if (!richText) return text;
+    std::string shown;
+    for (const Run& run : ParseMarkup(text, color)) shown += run.text;
+    return shown;
 }
 
 ENGINE_REGISTER_COMPONENT(Text) {

@@ -43,6 +43,13 @@ class Text : public Graphic {
         std::string text;
         Color color;
     };
+    // The font size in screen pixels at a canvas scale, and the width lines wrap at for a
+    // rectangle `width` reference pixels wide (0: no wrapping), as the label is drawn.
+    int PixelSize(float canvasScale) const;
+    int WrapWidth(float width, float canvasScale) const;
+    // The shown text without its markup.
+    std::string ShownText() const;
+
     // Splits `text` into runs of one colour ("<color=red>" names or "#RRGGBB(AA)"); unknown or
     // unbalanced tags are shown as written.
     static std::vector<Run> ParseMarkup(const std::string& text, const Color& base);

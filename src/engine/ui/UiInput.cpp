@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Widgets.h"
 
@@ -15,33 +16,8 @@ namespace {
 
 const bool registered = (RegisterModule([](World& w) { return std::make_unique<UiInput>(w); }), true);
 
-// Root canvases from the one drawn last (on top) to the one drawn first.
-std::vector<Canvas*> CanvasesTopFirst(World& world) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->IsRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    std::reverse(roots.begin(), roots.end());
-    return roots;
-}
-
-void LastHit(Entity& e, Vec2 p, Graphic*& hit) {
-    if (!e.ActiveSelf()) return;
-    if (auto* rect = e.GetComponent<UiRect>()) {
-        for (Graphic* g : e.GetComponents<Graphic>())
-            if (g->Enabled() && g->raycastTarget && rect->ContainsCanvasPoint(p)) hit = g;
-    }
-    for (Entity* child : e.Children()) LastHit(*child, p, hit);
-}
-
 Graphic* GraphicAtCanvasPoint(World& world, Vec2 p) {
-    for (Canvas* c : CanvasesTopFirst(world)) {
-        Graphic* hit = nullptr;
-        LastHit(c->GetEntity(), p, hit);
-        if (hit) return hit;
-    }
-    return nullptr;
+    return PointerGraphicAt(world, p);
 }
 
 template <class T>

@@ -1,10 +1,8 @@
 #pragma once
 // The interface's frame work, as one engine module:
 // - BeginFrame (Order() 200: after the input module and the window's events): routes the
-//   pointer of engine::Input to the interface. On a press, the topmost element under the pointer is found:
-//   the root canvas with the highest sortOrder first (between equal ones, the later made), and within it the
-//   last in drawing order (depth first, children after their parent, later siblings on top)
-//   among active, enabled Graphics with raycastTarget. The element pressed is the nearest
+//   pointer of engine::Input to the interface. On a press, the topmost element under the pointer
+//   that blocks the pointer is found (the rule is in UiRaycast.h). The element pressed is the nearest
 //   Selectable at or above that graphic (else the graphic's own entity); its components get
 //   OnPointerDown, and OnPointerUp at the release. A release over the same Selectable clicks
 //   it (a Button's Click, a Toggle's flip); a Slider follows the pointer while held; a press

@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "game/save/SaveData.h"
 #include "game/services/AdController.h"
+#include "game/shop/PersistentContainer.h"
+#include "game/shop/ShopController.h"
 
 namespace game {
 
@@ -83,6 +85,9 @@ void WatchAdReward::CountWatchedAd(RewardType type, int32_t rewardAmount, int32_
     if (Counter(type) < watchAdAmount) return;
     SetCounter(type, 0);
     AddToBalance(type, rewardAmount);
+    // The offer opens over the kept shop, which shows the new balance once the view is over.
+    if (PersistentContainer::Instance)
+        if (ShopController* shop = PersistentContainer::Instance->shopController.Get()) shop->UpdateUiText();
 }
 
 }  // namespace game

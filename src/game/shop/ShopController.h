@@ -45,6 +45,9 @@ class ShopController : public engine::Component {
     // Whether PurchaseSuccessful can grant this id (checked before any price is taken).
     bool CanGrant(const std::string& id) const;
 
+    // Writes the coin, experience and point balances into their labels.
+    void UpdateUiText();
+
     ItemType CurrentDisplayedItemType() const { return _itemType; }
     const std::vector<ItemRef>& Items() const { return _items; }
 
@@ -52,7 +55,6 @@ class ShopController : public engine::Component {
     ENGINE_REFLECT_FRIEND(ShopController);
 
     std::vector<ItemRef> FilterItem() const;
-    void UpdateUiText();
     const Item* FindItem(const std::string& id) const;
 
     std::vector<ItemRef> _items;  // the catalogue's items, from the first frame on

@@ -15,6 +15,7 @@
 #include "game/play/BoombVFX.h"
 #include "game/play/CameraShake.h"
 #include "game/play/ClassicComboCounter.h"
+#include "game/play/CutPieces.h"
 #include "game/play/FallTrigger.h"
 #include "game/play/FruitScript.h"
 #include "game/play/LevelHooks.h"
@@ -299,6 +300,30 @@ TEST_F(FruitTest, SplashFadesByStepsAndFloatingTextRises) {
     Ref<Entity> splashRef = &splash;
     tw.StepSeconds(9);
     EXPECT_FALSE(splashRef);
+}
+
+// A combo text that would cover one still shown goes up above it; a cut's own empty text and a
+// text elsewhere stay where they are spawned.
+TEST_F(FruitTest, ComboTextsInARowStackInsteadOfOverlapping) {
+    Load("Classique");
+    auto y = [](Entity* e) { return e->GetTransform().Position().y; };
+    game::cut::ShowFloatingText(tw.world(), scene.floating, {0, 0, 0}, "COMBO +2!!", "test");
+    tw.Step();  // the first one lifts itself
+    game::cut::ShowFloatingText(tw.world(), scene.floating, {0.3f, 0.1f, 0}, "COMBO +3!!", "test");
+    game::cut::ShowFloatingText(tw.world(), scene.floating, {0.3f, 0.1f, 0}, "COMBO +4!!", "test");
+    game::cut::ShowFloatingText(tw.world(), scene.floating, {0.3f, 0.1f, 0}, "", "test");
+    game::cut::ShowFloatingText(tw.world(), scene.floating, {60, 0, 0}, "COMBO +2!!", "test");
+    tw.Step();
+    const auto texts = PlayScene::Named(tw.world(), "Floating");
+    ASSERT_EQ(texts.size(), 5u);
+    const auto* label = texts[0]->GetComponentInChildren<TextMesh>();
+    const float height = static_cast<float>(label->fontSize) * label->characterSize;
+    EXPECT_NEAR(y(texts[0]), 0.5f, 1e-4);
+    EXPECT_GE(y(texts[1]) - y(texts[0]), height);
+    EXPECT_GE(y(texts[2]) - y(texts[1]), height);
+    EXPECT_NEAR(y(texts[3]), 0.6f, 1e-4);
+    EXPECT_NEAR(y(texts[4]), 0.5f, 1e-4);
+    EXPECT_EQ(tw.ErrorCount(), 0);
 }
 
 TEST_F(FruitTest, BlastWallJoltsTheCameraOnceAndLeavesTheBombAlone) {
