@@ -29,8 +29,15 @@ class Selectable : public Component {
     Graphic* TargetGraphic() const;
     void ApplyTint();
 
-    void OnEnable() override { ApplyTint(); }
-    void OnDisable() override { hovered_ = pressed_ = false; }
+    // Either changes the interactive elements the hover test looks at, wherever this one is.
+    void OnEnable() override {
+        Transform::NoteInterfaceChange();
+        ApplyTint();
+    }
+    void OnDisable() override {
+        Transform::NoteInterfaceChange();
+        hovered_ = pressed_ = false;
+    }
 
     // Pointer hooks the event system calls on the element it routes to (canvas-space points).
     virtual void PointerPressed(Vec2 /*canvasPoint*/) {}
