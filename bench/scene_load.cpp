@@ -4,7 +4,8 @@
 // loaded it before (warm: its pictures, sounds and templates are in memory), beside reading and
 // parsing the same file ("vs_parse").
 // BM_FirstLoadOfALevel: the first load of a level in a run, after Boot, the main menu and the
-// map as a player comes to it, beside reading and parsing the level's file ("first_vs_parse").
+// map as a player comes to it (with the changes the menu and the map made to the store written),
+// beside reading and parsing the level's file ("first_vs_parse").
 // BM_ReloadWithBodies/N: reloading a scene of N falling fruit (a body and a circle each): the
 // old scene's teardown and the new one's build; "per_body" (time per body and reload) should stay flat as N grows.
 #include <benchmark/benchmark.h>
@@ -230,6 +231,9 @@ void BM_FirstLoadOfALevel(benchmark::State& state) {
                 break;
             }
             run.Clear();
+            // The game's loop writes the store's changes within half a second, so a player who
+            // picks a level on the map has them written already; this run has no loop.
+            engine::Store::Instance().Save();
             state.ResumeTiming();
             auto t0 = Clock::now();
             bool ok = run.Load("Level1-1");
