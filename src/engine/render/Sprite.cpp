@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileIO.h"
@@ -68,9 +71,16 @@ void ReadSettings(const std::string& pngPath, Sprite& sprite) {
 // Width and height from a PNG's header (the signature, then the IHDR chunk, which a PNG
 // starts with); false when the file doesn't start as a PNG.
 bool PngSize(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
+    // Plain system calls: a level names some thirty pictures, and a stream costs more to set up
+    // than these 24 bytes cost to read.
     unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t got = 0;
+    do got = ::pread(fd, h, sizeof h, 0);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof h)) return false;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
     auto big = [&](int at) {

@@ -104,14 +104,16 @@ bool Registry::ReadFields(Component& c, const TypeInfo& type, const Json& fields
         return false;
     }
     bool ok = true;
+    std::string at;  // one buffer for every field's path: a level reads thousands of fields
     for (auto& [key, value] : fields.items()) {
+        at.assign(path).append(1, '/').append(key);
         const FieldInfo* f = type.FindField(key);
         if (!f) {
-            ctx.Error(path + "/" + key, "unknown field '" + key + "' of " + type.name);
+            ctx.Error(at, "unknown field '" + key + "' of " + type.name);
             ok = false;
             continue;
         }
-        ok = f->read(c, value, ctx, path + "/" + key) && ok;
+        ok = f->read(c, value, ctx, at) && ok;
     }
     return ok;
 }
