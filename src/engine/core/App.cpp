@@ -340,6 +340,9 @@ int RunApp(int argc, char** argv) {
             }
             world.OverrideNextLoad(index);
         }
+        const bool last = (options.frames && frames + 1 >= *options.frames) ||
+                          (options.seconds && real + dt >= *options.seconds - 1e-9);
+        if (last) world.EndRunAfterNextFrame();
         world.Frame(dt);
         ++frames;
         real += dt;

@@ -635,6 +635,11 @@ void World::Frame(float realDelta) {
     routines_.EndOfFramePass();
     ProcessDestroys();
     for (auto& m : modules_) m->EndFrame();
+    if (lastFrame_) {
+        pendingLoad_.reset();
+        loadOverride_.reset();
+        return;
+    }
     if (loadOverride_) {
         pendingLoad_ = loadOverride_;
         loadOverride_.reset();

@@ -192,6 +192,9 @@ public:
     bool HasPendingLoad() const { return pendingLoad_.has_value(); }
     // The load at the end of the next frame goes to `buildIndex`, whatever that frame asks.
     void OverrideNextLoad(int buildIndex) { loadOverride_ = buildIndex; }
+    // The run ends after the next frame: a load that frame asks for is not built, so the picture
+    // and the interface the run leaves behind are those the last frame drew.
+    void EndRunAfterNextFrame() { lastFrame_ = true; }
     void NotifyAppFinished();
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     int ActiveSceneIndex() const { return activeSceneIndex_; }
@@ -302,6 +305,7 @@ private:
     std::vector<SceneEntry> buildList_;
     std::optional<int> pendingLoad_;
     std::optional<int> loadOverride_;
+    bool lastFrame_ = false;
     std::string activeSceneName_;
     int activeSceneIndex_ = -1;
     int constructionDepth_ = 0;
