@@ -1,13 +1,20 @@
-// Frame cost of a headless World with 10 000 updating entities, alone and with 1 000 routines
-// waiting on scaled time and/or 1 000 running tweens. BM_FrameOverhead runs the loads one after
-// another and reports each as a ratio to the bare frame (counters "routines_x", "tweens_x", "both_x"),
-// and the bare frame as a ratio to a plain loop calling Update and LateUpdate on the same
-// components ("bare_vs_plain_x"; the engine aims at 2 or less).
+// Frame cost of a headless World with 10 000 entities.
+//   BM_Frame: a frame with one component an entity that has only an Update, alone and with
+//     1 000 routines waiting on scaled time and/or 1 000 running tweens.
+//   BM_FrameOverhead: those loads one after another, each as a ratio to the bare frame
+//     (counters "routines_x", "tweens_x", "both_x").
+//   BM_FrameVsPlainObjects: a frame of 10 000 entities whose one component overrides both Update
+//     and LateUpdate, against a plain loop over 10 000 heap objects of this file's own class
+//     that does the same work in the same two virtual hooks. The two sides share no engine type,
+//     allocator or layout; they are timed in alternating rounds, and "plain_objects_x" is the
+//     median round's ratio (the engine aims at 1.4 or less).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Options.h"
@@ -23,6 +30,10 @@ constexpr int kEntities = 10000;
 constexpr int kRoutines = 1000;
 constexpr int kTweens = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
 
 struct Spinner : Component {
     float angle = 0;
@@ -94,55 +105,87 @@ double TimeFrames(int load, int frames) {
     for (int i = 0; i < 30; ++i) world->Frame(kFrame);  // warm up
     auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) world->Frame(kFrame);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return Seconds(begin);
 }
-
-// The bare world's components, and one pass of a plain loop over them calling Update and
-// LateUpdate as the frame does.
-std::vector<Component*> ComponentsOf(const World& world) {
-    std::vector<Component*> components;
-    for (auto& e : world.Entities())
-        for (auto& c : e->Components()) components.push_back(c.get());
-    return components;
-}
-
-void PlainFrame(const std::vector<Component*>& components) {
-    for (Component* c : components) c->Update();
-    for (Component* c : components) c->LateUpdate();
-}
-
-double TimePlainLoop(int frames) {
-    auto world = MakeWorld(kLoadBare);
-    auto components = ComponentsOf(*world);
-    auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) PlainFrame(components);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-void BM_PlainLoop(benchmark::State& state) {
-    auto world = MakeWorld(kLoadBare);
-    auto components = ComponentsOf(*world);
-    for (auto _ : state) PlainFrame(components);
-}
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOverhead(benchmark::State& state) {
     constexpr int kFrames = 300;
     double seconds[4] = {0, 0, 0, 0};
-    double plain = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         for (int load = kLoadBare; load <= kLoadBoth; ++load) seconds[load] += TimeFrames(load, kFrames);
-        plain += TimePlainLoop(kFrames);
-    }
     double frames = static_cast<double>(state.iterations()) * kFrames;
     state.counters["bare_us"] = 1e6 * seconds[kLoadBare] / frames;
-    state.counters["plain_us"] = 1e6 * plain / frames;
-    state.counters["bare_vs_plain_x"] = seconds[kLoadBare] / plain;
     state.counters["routines_x"] = seconds[kLoadRoutines] / seconds[kLoadBare];
     state.counters["tweens_x"] = seconds[kLoadTweens] / seconds[kLoadBare];
     state.counters["both_x"] = seconds[kLoadBoth] / seconds[kLoadBare];
 }
 BENCHMARK(BM_FrameOverhead)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- The frame against plain objects
+
+// The engine's side: a component with both hooks.
+struct Swinger : Component {
+    float angle = 0;
+    float shown = 0;
+    void Update() override { angle += 90.0f * Time::DeltaTime(); }
+    void LateUpdate() override { shown = angle * 0.5f; }
+};
+
+// The plain side: this file's own class, doing the same work in the same two virtual hooks.
+class PlainSwinger {
+  public:
+    virtual ~PlainSwinger() = default;
+    virtual void Update(float delta) { angle += 90.0f * delta; }
+    virtual void LateUpdate() { shown = angle * 0.5f; }
+    float angle = 0;
+    float shown = 0;
+};
+
+std::unique_ptr<World> MakeSwingers() {
+    Options options;
+    options.headless = true;
+    auto world = std::make_unique<World>(options);
+    for (int i = 0; i < kEntities; ++i) world->CreateEntity("E" + std::to_string(i)).AddComponent<Swinger>();
+    world->Frame(kFrame);  // the Starts
+    return world;
+}
+
+// A frame of the plain loop: the Update pass, then the LateUpdate pass.
+void PlainFrame(const std::vector<PlainSwinger*>& objects, float delta) {
+    for (PlainSwinger* o : objects) o->Update(delta);
+    for (PlainSwinger* o : objects) o->LateUpdate();
+}
+
+void BM_FrameVsPlainObjects(benchmark::State& state) {
+    constexpr int kFrames = 200;
+    auto world = MakeSwingers();
+    std::vector<PlainSwinger*> plain;
+    plain.reserve(kEntities);
+    for (int i = 0; i < kEntities; ++i) plain.push_back(new PlainSwinger());
+    for (int i = 0; i < 30; ++i) world->Frame(kFrame), PlainFrame(plain, kFrame);  // warm up
+
+    std::vector<double> ratios;
+    double engineSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) world->Frame(kFrame);
+        const double engine = Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) PlainFrame(plain, kFrame);
+        benchmark::DoNotOptimize(plain.back()->shown);
+        const double ownLoop = Seconds(begin);
+        engineSeconds += engine;
+        plainSeconds += ownLoop;
+        ratios.push_back(engine / ownLoop);
+    }
+    for (PlainSwinger* o : plain) delete o;
+    std::sort(ratios.begin(), ratios.end());
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["frame_us"] = 1e6 * engineSeconds / frames;
+    state.counters["plain_us"] = 1e6 * plainSeconds / frames;
+    state.counters["plain_objects_x"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_FrameVsPlainObjects)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

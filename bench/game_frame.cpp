@@ -3,6 +3,9 @@
 // launch area.
 //   BM_ClassiqueInPlay: one frame per iteration; "cuts" counts the fruit cut (a run that cuts
 //     nothing is an error), "fruit" the fruit alive on average, "rss_mb" the resident memory.
+//     "hover_share" is the pointer's hover test over the frame time: after each frame the test
+//     is run again at the pointer's place, with its list of interactive elements made anew (the
+//     most a frame's hover can cost; the engine aims at 0.05 or less).
 //   BM_FruitInFlight/N: the same game with N more fruit in flight; "us_per_fruit" is the extra
 //     frame time per fruit (the engine aims at 0.4 us or less, the same for every N).
 //   BM_StoreWritesPerMinuteOfClassicPlay: the store files written in a minute of play.
@@ -19,8 +22,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInput.h"
 #include "game/play/FruitScript.h"
 #include "game/play/GameManager.h"
 #include "game/play/SplashEffect.h"
@@ -116,12 +122,22 @@ void BM_ClassiqueInPlay(benchmark::State& state) {
         return;
     }
     game.Play(120);  // the welcome panel closes and the first fruit fly
-    double fruit = 0;
+    engine::UiInput* ui = game.World()->GetModule<engine::UiInput>();
+    double fruit = 0, frameSeconds = 0, hoverSeconds = 0;
     for (auto _ : state) {
         game.KeepPlaying();
         auto start = std::chrono::steady_clock::now();
         game.World()->Frame(kFrame);
-        state.SetIterationTime(Seconds(start));
+        const double frame = Seconds(start);
+        state.SetIterationTime(frame);
+        frameSeconds += frame;
+        if (ui) {
+            const engine::Vec2 pointer = engine::Canvas::ScreenToCanvas(engine::Input::MousePosition());
+            engine::Transform::NoteInterfaceChange();
+            start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(ui->HoverAt(pointer));
+            hoverSeconds += Seconds(start);
+        }
         game.CountCuts();
         fruit += static_cast<double>(game.World()->FindObjectsOfType<game::FruitScript>().size());
     }
@@ -133,6 +149,7 @@ void BM_ClassiqueInPlay(benchmark::State& state) {
     state.counters["fruit"] = fruit / static_cast<double>(state.iterations());
     state.counters["entities"] = static_cast<double>(game.World()->EntityCount());
     state.counters["rss_mb"] = ResidentMegabytes();
+    state.counters["hover_share"] = frameSeconds > 0 ? hoverSeconds / frameSeconds : 0;
 }
 BENCHMARK(BM_ClassiqueInPlay)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,16 @@
-// 1 000 falling balls on a floor for 600 steps, through the engine's physics and in plain
-// Box2D in the same run; the counter "overhead" is engine time / plain time for the steps.
+// Physics through the engine against plain Box2D, in the same run:
+//   BM_PhysicsAgainstPlainBox2D: 1 000 falling balls on a floor for 600 steps; "overhead" is
+//     engine time / plain time for the steps.
+//   BM_LineColliderAgainstPlainBox2D: the swipe line's collider work, a 0.1 box added at the
+//     newest point and the oldest of five removed every frame, as a component on an entity and as
+//     a fixture made and destroyed on a static body. Each side is timed with and without that
+//     work (one physics step a frame both ways); "attach_vs_box2d_x" is the engine's extra time
+//     per collider over Box2D's (the engine aims at 2 or less).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <deque>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -86,6 +93,84 @@ void BM_PhysicsAgainstPlainBox2D(benchmark::State& state) {
     state.counters["overhead"] = plain > 0 ? engine / plain : 0;
 }
 BENCHMARK(BM_PhysicsAgainstPlainBox2D)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int LineFrames = 2000;
+constexpr int LinePoints = 5;
+
+// Where the swipe is on frame i: across the screen and back.
+b2Vec2 SwipePoint(int i) {
+    const float t = static_cast<float>(i % 60) / 60.0f;
+    return {-8.0f + 16.0f * (i % 120 < 60 ? t : 1 - t), 0.5f * static_cast<float>(i % 7)};
+}
+
+// Frames of a world holding the line; with `swipe`, each frame adds a collider as the line does
+// and destroys the oldest beyond five.
+double EngineLine(bool swipe) {
+    engine::World world;
+    engine::Entity& line = world.CreateEntity("Line");
+    for (int i = 0; i < LinePoints; ++i) {
+        auto& c = line.AddComponent<engine::BoxCollider>();
+        c.size = {0.1f, 0.1f};
+        c.offset = {SwipePoint(i).x, SwipePoint(i).y};
+    }
+    for (int i = 0; i < 10; ++i) world.Frame(engine::Time::FixedDeltaTime);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < LineFrames; ++i) {
+        if (swipe) {
+            auto& c = line.AddComponent<engine::BoxCollider>();
+            c.size = {0.1f, 0.1f};
+            c.offset = {SwipePoint(i).x, SwipePoint(i).y};
+            world.Destroy(line.GetComponent<engine::BoxCollider>());
+        }
+        world.Frame(engine::Time::FixedDeltaTime);
+    }
+    return Seconds(start);
+}
+
+double Box2DLine(bool swipe) {
+    b2World world({0, -9.81f});
+    b2BodyDef def;
+    b2Body* body = world.CreateBody(&def);
+    std::deque<b2Fixture*> fixtures;
+    auto add = [&](int i) {
+        b2PolygonShape box;
+        box.SetAsBox(0.05f, 0.05f, SwipePoint(i), 0);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.density = 1;
+        fixture.friction = 0.4f;
+        fixtures.push_back(body->CreateFixture(&fixture));
+    };
+    for (int i = 0; i < LinePoints; ++i) add(i);
+    for (int i = 0; i < 10; ++i) world.Step(engine::Time::FixedDeltaTime, 8, 3);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < LineFrames; ++i) {
+        if (swipe) {
+            add(i);
+            body->DestroyFixture(fixtures.front());
+            fixtures.pop_front();
+        }
+        world.Step(engine::Time::FixedDeltaTime, 8, 3);
+    }
+    return Seconds(start);
+}
+
+void BM_LineColliderAgainstPlainBox2D(benchmark::State& state) {
+    double engineWith = 0, engineWithout = 0, plainWith = 0, plainWithout = 0;
+    for (auto _ : state) {
+        engineWithout += EngineLine(false);
+        engineWith += EngineLine(true);
+        plainWithout += Box2DLine(false);
+        plainWith += Box2DLine(true);
+    }
+    const double colliders = static_cast<double>(state.iterations()) * LineFrames;
+    const double engine = (engineWith - engineWithout) / colliders;
+    const double plain = (plainWith - plainWithout) / colliders;
+    state.counters["engine_us"] = 1e6 * engine;
+    state.counters["box2d_us"] = 1e6 * plain;
+    state.counters["attach_vs_box2d_x"] = plain > 0 ? engine / plain : 0;
+}
+BENCHMARK(BM_LineColliderAgainstPlainBox2D)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 BENCHMARK_MAIN();

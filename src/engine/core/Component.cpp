@@ -1,11 +1,18 @@
 #include "engine/core/Component.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+uint32_t ComponentClassNumber(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> numbers;
+    return numbers.try_emplace(type, static_cast<uint32_t>(numbers.size())).first->second;
+}
 
 Component::~Component() {
     for (auto& t : routines_) RoutineScheduler::Stop(*t);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -17,7 +19,11 @@ namespace engine {
 
 class Collider;
 class World;
-struct ComponentTypeIndex;
+
+// Every component class gets a small number when its first object is attached. A type test
+// looks the number up in a table of the type tested, filled by one dynamic_cast per class the
+// first time an object of that class is tested, so lookups by type cost no dynamic_cast after that.
+uint32_t ComponentClassNumber(const std::type_info& type);
 
 class Component : public Object {
 public:
@@ -70,23 +76,61 @@ public:
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
+    // The number of this object's class (see ComponentClassNumber).
+    uint32_t ClassNumber() const {
+        if (classNumber_ == kNoClassNumber) classNumber_ = ComponentClassNumber(typeid(*this));
+        return classNumber_;
+    }
+
 private:
     friend class Entity;
     friend class World;
+    static constexpr uint32_t kNoClassNumber = ~0u;
 
     Entity* entity_ = nullptr;
+    mutable uint32_t classNumber_ = kNoClassNumber;
+    // The frame loop tests started_, enabledActive_, destroyed_ and noUpdates_ together: they
+    // share one byte.
+    bool started_ : 1 = false;
+    bool enabledActive_ : 1 = false;  // OnEnable ran and OnDisable has not
+    bool destroyed_ : 1 = false;
+    bool noUpdates_ : 1 = false;  // its entity was destroyed while it woke
+    bool noOwnUpdate_ : 1 = false;
+    bool noOwnLateUpdate_ : 1 = false;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool enabledActive_ = false;  // OnEnable ran and OnDisable has not
-    bool started_ = false;
     bool destroyQueued_ = false;
-    bool destroyed_ = false;
-    bool noUpdates_ = false;  // its entity was destroyed while it woke
-    bool noOwnUpdate_ = false;
-    bool noOwnLateUpdate_ = false;
     uint64_t serial_ = 0;  // attach order across the world
-    std::vector<ComponentTypeIndex*> typeIndexes_;  // the World's lookup indexes holding this component
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
+
+// `c` as a T, or nullptr when it is not one (a checked cast without dynamic_cast once the
+// class of `c` has been tested against T).
+template <class T>
+bool IsComponentOf(const Component& c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return true;
+    } else {
+        // Per class number: 0 not tested yet, 1 not a T, 2 a T.
+        static std::vector<uint8_t> known;
+        const uint32_t n = c.ClassNumber();
+        if (n >= known.size()) known.resize(n + 1, 0);
+        uint8_t& k = known[n];
+        if (k == 0) k = dynamic_cast<const T*>(&c) ? 2 : 1;
+        return k == 2;
+    }
+}
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c || !IsComponentOf<T>(*c)) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // an interface that is not a component: only on a match
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

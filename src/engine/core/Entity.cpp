@@ -148,6 +148,8 @@ bool Entity::IsBeingDestroyed() const {
 
 bool Entity::IsComponentDestroyed(const Component& c) { return c.destroyed_; }
 
+void Entity::SetClassNumber(Component& c, uint32_t number) { c.classNumber_ = number; }
+
 Component& Entity::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity_ = this;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace engine {
 class Component;
 class Entity;
 class World;
+// Typed lookups (Component.h).
+uint32_t ComponentClassNumber(const std::type_info& type);
+template <class T>
+T* ComponentCast(Component* c);
 
 // Local placement relative to the parent; world values are derived through the parent chain.
 class Transform {
@@ -53,8 +58,10 @@ public:
     Entity& GetEntity() const { return owner_; }
 
     // The interface's hover test reruns only after something could have moved under the pointer:
-    // a placement change of an interface element, or a change of what is active or attached.
+    // a placement change of an interface element (an entity with a UiRect or a Canvas), or a
+    // change of what is active, enabled or attached there.
     void MarkInterface() { interface_ = true; }
+    bool IsInterface() const { return interface_; }
     static uint64_t InterfaceChanges() { return interfaceChanges_; }
     static void NoteInterfaceChange() { ++interfaceChanges_; }
 
@@ -127,6 +134,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        SetClassNumber(ref, ClassNumberOf<T>());
         AttachComponent(std::move(c));
         return ref;
     }
@@ -136,14 +144,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(*c)) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsComponentDestroyed(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(*c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsComponentDestroyed(*c)) out.push_back(t);
         return out;
     }
     // First component of T on this entity or its descendants (depth first, child order).
@@ -171,6 +179,12 @@ private:
     friend class World;
     friend class Component;
     static bool IsComponentDestroyed(const Component& c);
+    static void SetClassNumber(Component& c, uint32_t number);
+    template <class T>
+    static uint32_t ClassNumberOf() {
+        static const uint32_t number = ComponentClassNumber(typeid(T));
+        return number;
+    }
 
     World& world_;
     std::string name_;
@@ -182,6 +196,7 @@ private:
     bool destroyQueued_ = false;
     bool destroyed_ = false;
     bool changeNoted_ = false;  // in the World's list of watched changes
+    bool holdsDestroyed_ = false;  // in the World's list of entities with components to free
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     Transform transform_;

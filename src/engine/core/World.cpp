@@ -63,7 +63,9 @@ World::~World() {
     for (auto& e : entities_) e->kept_ = false;
     TearDownScene();
     entities_.clear();
-    typeIndex_.clear();
+    indexesOfClass_.clear();
+    indexSlots_.clear();
+    moduleSlots_.clear();
     modules_.clear();
     g_current = previous_;
 }
@@ -74,7 +76,18 @@ World& World::Current() {
 }
 World* World::TryCurrent() { return g_current; }
 
+size_t World::NextModuleSlot() {
+    static size_t slots = 0;
+    return slots++;
+}
+
+size_t World::NextIndexSlot() {
+    static size_t slots = 0;
+    return slots++;
+}
+
 void World::AddModule(std::unique_ptr<Module> module) {
+    moduleSlots_.clear();
     modules_.push_back(std::move(module));
     std::stable_sort(modules_.begin(), modules_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
@@ -108,74 +121,98 @@ bool World::Found(const Component* c) {
 }
 
 namespace {
-bool EntryBefore(const ComponentTypeIndex::Entry& a, const ComponentTypeIndex::Entry& b) {
+bool KeyBefore(const ComponentTypeIndex::Key& a, const ComponentTypeIndex::Key& b) {
     return a.entitySerial != b.entitySerial ? a.entitySerial < b.entitySerial : a.componentSerial < b.componentSerial;
 }
 }  // namespace
 
-size_t ComponentTypeIndex::Insert(const Entry& entry) {
-    if (items.empty() || EntryBefore(items.back(), entry)) {
-        items.push_back(entry);
-        return items.size() - 1;
+size_t ComponentTypeIndex::Insert(const Key& key, Component* c) {
+    if (keys.empty() || KeyBefore(keys.back(), key)) {
+        keys.push_back(key);
+        components.push_back(c);
+        return keys.size() - 1;
     }
-    auto at = items.insert(std::upper_bound(items.begin(), items.end(), entry, EntryBefore), entry);
-    return static_cast<size_t>(at - items.begin());
+    const size_t at = static_cast<size_t>(std::upper_bound(keys.begin(), keys.end(), key, KeyBefore) - keys.begin());
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+    components.insert(components.begin() + static_cast<std::ptrdiff_t>(at), c);
+    return at;
+}
+
+void ComponentTypeIndex::Remove(const Key& key, const Component* c) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), key, KeyBefore);
+    const size_t at = static_cast<size_t>(it - keys.begin());
+    if (at < components.size() && components[at] == c) {
+        components[at] = nullptr;
+        ++holes;
+    }
 }
 
 void ComponentTypeIndex::Compact() {
     if (holes == 0) return;
-    std::erase_if(items, [](const Entry& x) { return x.component == nullptr; });
+    size_t kept = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!components[i]) continue;
+        keys[kept] = keys[i];
+        components[kept] = components[i];
+        ++kept;
+    }
+    keys.resize(kept);
+    components.resize(kept);
     holes = 0;
 }
 
-const ComponentTypeIndex& World::IndexFor(std::type_index type, bool (*matches)(const Component&)) const {
-    auto [it, made] = typeIndex_.try_emplace(type);
-    ComponentTypeIndex& index = it->second;
-    if (made) {
-        // First lookup of this type: one scan, then the index follows attaches and frees.
-        index.matches = matches;
-        for (auto& e : entities_)
-            for (auto& c : e->components_)
-                if (matches(*c)) {
-                    index.items.push_back({e->serial_, c->serial_, c.get()});
-                    c->typeIndexes_.push_back(&index);
-                }
-    } else {
-        index.Compact();
-    }
+const ComponentTypeIndex& World::MakeIndex(size_t slot, bool (*matches)(const Component&)) const {
+    // First lookup of this type: one scan, then the index follows attaches and frees.
+    if (slot >= indexSlots_.size()) indexSlots_.resize(slot + 1);
+    indexSlots_[slot] = std::make_unique<ComponentTypeIndex>();
+    ComponentTypeIndex& index = *indexSlots_[slot];
+    index.matches = matches;
+    for (auto& e : entities_)
+        for (auto& c : e->components_)
+            if (matches(*c)) {
+                index.keys.push_back({e->serial_, c->serial_});
+                index.components.push_back(c.get());
+            }
+    // Which classes each index holds is worked out again as classes come up.
+    indexesOfClass_.clear();
     return index;
+}
+
+const std::vector<ComponentTypeIndex*>& World::IndexesOf(const Component& c) const {
+    const uint32_t n = c.ClassNumber();
+    if (n >= indexesOfClass_.size()) indexesOfClass_.resize(n + 1);
+    auto& known = indexesOfClass_[n];
+    if (!known) {
+        known.emplace();
+        for (auto& index : indexSlots_)
+            if (index && index->matches(c)) known->push_back(index.get());
+    }
+    return *known;
 }
 
 void World::IndexComponent(Component& c) {
     c.serial_ = nextComponentSerial_++;
-    ComponentTypeIndex::Entry entry{c.GetEntity().serial_, c.serial_, &c};
+    const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
     // Added to an older entity during an update pass: the pass goes on where it was.
     for (ComponentTypeIndex* pass : {&updateOrder_, &lateUpdateOrder_}) {
-        const size_t pos = pass->Insert(entry);
+        const size_t pos = pass->Insert(key, &c);
         if (pass != updatePass_) continue;
         if (pos <= updateCursor_) ++updateCursor_;
         if (pos < updateEnd_) ++updateEnd_;
     }
-    for (auto& [type, index] : typeIndex_) {
-        if (!index.matches(c)) continue;
-        index.Insert(entry);
-        c.typeIndexes_.push_back(&index);
-    }
+    for (ComponentTypeIndex* index : IndexesOf(c)) index->Insert(key, &c);
 }
 
 void World::UnindexComponent(Component& c) {
-    ComponentTypeIndex::Entry key{c.GetEntity().serial_, c.serial_, &c};
-    auto leave = [&](ComponentTypeIndex& index) {
-        auto it = std::lower_bound(index.items.begin(), index.items.end(), key, EntryBefore);
-        if (it != index.items.end() && it->component == &c) {
-            it->component = nullptr;
-            ++index.holes;
-        }
-    };
-    leave(updateOrder_);
-    leave(lateUpdateOrder_);
-    for (ComponentTypeIndex* index : c.typeIndexes_) leave(*index);
-    c.typeIndexes_.clear();
+    const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
+    updateOrder_.Remove(key, &c);
+    lateUpdateOrder_.Remove(key, &c);
+    for (ComponentTypeIndex* index : IndexesOf(c)) index->Remove(key, &c);
+}
+
+void World::NoteInterfaceChangeOf(const Entity& e) {
+    // Only interface elements can change what lies under the pointer.
+    if (e.GetTransform().IsInterface()) Transform::NoteInterfaceChange();
 }
 
 void World::MarkDestroyedInWake(Entity& e) {
@@ -194,7 +231,7 @@ void World::OnComponentAttached(Component& c) {
 
 void World::EnableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
-    Transform::NoteInterfaceChange();
+    NoteInterfaceChangeOf(c.GetEntity());
     if (!c.awoken_) {
         // Switched on before the wake of its entity reached it: it wakes first.
         c.awoken_ = true;
@@ -208,14 +245,14 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
     if (!c.enabledActive_) return;
-    Transform::NoteInterfaceChange();
+    NoteInterfaceChangeOf(c.GetEntity());
     c.enabledActive_ = false;
     Guarded("OnDisable", [&] { c.OnDisable(); });
 }
 
 void World::ActivateTree(Entity& root) {
     if (root.destroyed_) return;
-    Transform::NoteInterfaceChange();
+    NoteInterfaceChangeOf(root);
     Ref<Entity> guard(&root);
     for (size_t i = 0; i < root.components_.size(); ++i) {
         if (!guard || !root.ActiveInHierarchy()) return;
@@ -245,7 +282,7 @@ void World::ActivateTree(Entity& root) {
 }
 
 void World::DeactivateTree(Entity& root) {
-    Transform::NoteInterfaceChange();
+    NoteInterfaceChangeOf(root);
     // By index: OnDisable may add components to this entity.
     for (size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
@@ -358,17 +395,21 @@ void World::DetachFromParent(Entity& e) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
-    Transform::NoteInterfaceChange();
+    NoteInterfaceChangeOf(c.GetEntity());
     if (c.enabledActive_) DisableComponent(c);
     c.StopAllRoutines();
     if (c.awoken_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
     freeDue_ = true;
+    if (!c.entity_->holdsDestroyed_) {
+        c.entity_->holdsDestroyed_ = true;
+        holdingDestroyed_.push_back(c.entity_);
+    }
 }
 
 void World::DestroyNow(Entity& e) {
     if (e.destroyed_) return;
-    Transform::NoteInterfaceChange();
+    NoteInterfaceChangeOf(e);
     // Disable the whole tree first, then OnDestroy everywhere (children before the parent's
     // removal, so lookups during OnDestroy still see a consistent hierarchy).
     if (e.ActiveInHierarchy() && !e.constructing_) DeactivateTree(e);
@@ -381,6 +422,7 @@ void World::DestroyNow(Entity& e) {
     for (Entity* n : tree) {
         for (size_t i = 0; i < n->components_.size(); ++i) DestroyComponentNow(*n->components_[i]);
         n->destroyed_ = true;
+        firstDestroyedSerial_ = std::min(firstDestroyedSerial_, n->serial_);
     }
     freeDue_ = true;
     DetachFromParent(e);
@@ -403,16 +445,26 @@ void World::ProcessDestroys() {
         for (auto& e : entities)
             if (e) DestroyNow(*e);
     }
-    // Free what is gone: components first, then entities.
+    // Free what is gone: components first (only the entities that hold destroyed ones are
+    // visited), then entities (entities_ is in creation order, so only those made since the
+    // first one destroyed are visited).
     if (!freeDue_) return;
     freeDue_ = false;
-    for (auto& e : entities_)
+    for (Entity* e : std::exchange(holdingDestroyed_, {})) {
+        e->holdsDestroyed_ = false;
         std::erase_if(e->components_, [this](const std::unique_ptr<Component>& c) {
             if (!c->destroyed_) return false;
             UnindexComponent(*c);
             return true;
         });
-    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed_; });
+    }
+    if (firstDestroyedSerial_ != kNoSerial) {
+        auto first = std::lower_bound(entities_.begin(), entities_.end(), firstDestroyedSerial_,
+                                      [](const std::unique_ptr<Entity>& e, uint64_t serial) { return e->serial_ < serial; });
+        entities_.erase(std::remove_if(first, entities_.end(), [](const std::unique_ptr<Entity>& e) { return e->destroyed_; }),
+                        entities_.end());
+        firstDestroyedSerial_ = kNoSerial;
+    }
     updateOrder_.Compact();
     lateUpdateOrder_.Compact();
 }
@@ -591,22 +643,24 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates(bool late) {
+template <bool Late>
+void World::RunUpdates() {
     // A component is enabled-and-active only while its entity is active in the hierarchy, so
-    // its own flags say whether it updates. Entities made during the pass come after the end.
-    ComponentTypeIndex& pass = late ? lateUpdateOrder_ : updateOrder_;
-    if (pass.holes * 4 > pass.items.size()) pass.Compact();
+    // its own flags say whether it updates. Entities made during the pass come after the end;
+    // a component added during the pass moves the cursor and the end (IndexComponent).
+    ComponentTypeIndex& pass = Late ? lateUpdateOrder_ : updateOrder_;
+    if (pass.holes * 4 > pass.components.size()) pass.Compact();
     updatePass_ = &pass;
-    updateEnd_ = pass.items.size();
+    updateEnd_ = pass.components.size();
     for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
-        Component* c = pass.items[updateCursor_].component;
+        Component* c = pass.components[updateCursor_];
         if (!c || !c->started_ || !c->enabledActive_ || c->destroyed_ || c->noUpdates_) continue;
-        if (late)
-            Guarded("LateUpdate", [&] { c->LateUpdate(); });
+        if constexpr (Late)
+            Guarded("LateUpdate", [c] { c->LateUpdate(); });
         else
-            Guarded("Update", [&] { c->Update(); });
-        if (late ? c->noOwnLateUpdate_ : c->noOwnUpdate_) {
-            pass.items[updateCursor_].component = nullptr;
+            Guarded("Update", [c] { c->Update(); });
+        if (Late ? c->noOwnLateUpdate_ : c->noOwnUpdate_) {
+            pass.components[updateCursor_] = nullptr;
             ++pass.holes;
         }
     }
@@ -626,10 +680,10 @@ void World::Frame(float realDelta) {
         physicsAccumulator_ -= Time::FixedDeltaTime;
         for (auto& m : modules_) m->FixedStep(Time::FixedDeltaTime);
     }
-    RunUpdates(false);
+    RunUpdates<false>();
     routines_.Pass();
     RunDelayedCalls();
-    RunUpdates(true);
+    RunUpdates<true>();
     for (auto& m : modules_) m->Animate(Time::DeltaTime(), Time::UnscaledDeltaTime());
     for (auto& m : modules_) m->Render();
     routines_.EndOfFramePass();

@@ -99,19 +99,22 @@ public:
 };
 
 // One lookup type's components in lookup order (entity creation order, then component order);
-// a freed component leaves a hole until the next compaction.
+// a freed component leaves a hole until the next compaction. The components are an array of
+// their own, so that walking them touches nothing else.
 struct ComponentTypeIndex {
-    struct Entry {
+    struct Key {
         uint64_t entitySerial;
         uint64_t componentSerial;
-        Component* component;
     };
     bool (*matches)(const Component&);
-    std::vector<Entry> items;
+    std::vector<Key> keys;
+    std::vector<Component*> components;  // beside keys; nullptr is a hole
     size_t holes = 0;
 
-    // Puts `entry` in its place (nearly always the end: new entities come last); returns where.
-    size_t Insert(const Entry& entry);
+    // Puts `c` in its place (nearly always the end: new entities come last); returns where.
+    size_t Insert(const Key& key, Component* c);
+    // Leaves a hole where `c` is.
+    void Remove(const Key& key, const Component* c);
     // Drops the holes freed components left.
     void Compact();
 };
@@ -160,15 +163,15 @@ public:
     // Components are indexed by the types looked up, so a lookup costs the number of matches.
     template <class T>
     T* FindObjectOfType() const {
-        for (const ComponentTypeIndex::Entry& ic : IndexFor<T>().items)
-            if (Found(ic.component)) return CastTo<T>(ic.component);
+        for (Component* c : IndexFor<T>().components)
+            if (Found(c)) return ComponentCast<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (const ComponentTypeIndex::Entry& ic : IndexFor<T>().items)
-            if (Found(ic.component)) out.push_back(CastTo<T>(ic.component));
+        for (Component* c : IndexFor<T>().components)
+            if (Found(c)) out.push_back(ComponentCast<T>(c));
         return out;
     }
     // Active entity by name.
@@ -217,11 +220,21 @@ public:
     bool HasCalls(const Component& owner, std::string_view name) const;
 
     // --- Modules
+    // The module of type T, or nullptr; found once per World and type, then remembered.
     template <class T>
     T* GetModule() const {
-        for (auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+        static const size_t slot = NextModuleSlot();
+        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
+        ModuleSlot& known = moduleSlots_[slot];
+        if (!known.searched) {
+            known.searched = true;
+            for (auto& m : modules_)
+                if (auto* t = dynamic_cast<T*>(m.get())) {
+                    known.module = t;
+                    break;
+                }
+        }
+        return static_cast<T*>(known.module);
     }
     void AddModule(std::unique_ptr<Module> module);
 
@@ -235,25 +248,24 @@ public:
 
 private:
     template <class T>
-    static bool IsOfType(const Component& c) {
-        return dynamic_cast<const T*>(&c) != nullptr;
-    }
-    template <class T>
-    static T* CastTo(Component* c) {
-        if constexpr (std::is_base_of_v<Component, T>)
-            return static_cast<T*>(c);
-        else
-            return dynamic_cast<T*>(c);
-    }
-    template <class T>
     const ComponentTypeIndex& IndexFor() const {
-        return IndexFor(std::type_index(typeid(T)), &IsOfType<T>);
+        static const size_t slot = NextIndexSlot();
+        if (slot < indexSlots_.size() && indexSlots_[slot]) {
+            indexSlots_[slot]->Compact();
+            return *indexSlots_[slot];
+        }
+        return MakeIndex(slot, &IsComponentOf<T>);
     }
-    const ComponentTypeIndex& IndexFor(std::type_index type, bool (*matches)(const Component&)) const;
+    const ComponentTypeIndex& MakeIndex(size_t slot, bool (*matches)(const Component&)) const;
+    // The lookup indexes that hold `c` (the same for every component of its class).
+    const std::vector<ComponentTypeIndex*>& IndexesOf(const Component& c) const;
+    static size_t NextModuleSlot();
+    static size_t NextIndexSlot();
     static bool Found(const Component* c);
     void IndexComponent(Component& c);
     void UnindexComponent(Component& c);
     void MarkDestroyedInWake(Entity& e);
+    static void NoteInterfaceChangeOf(const Entity& e);
 
     struct DelayedCall {
         Ref<Component> owner;
@@ -270,7 +282,8 @@ private:
     };
 
     void RunStarts();
-    void RunUpdates(bool late);
+    template <bool Late>
+    void RunUpdates();
     void RunDelayedCalls();
     void ProcessDestroys();
     void DestroyNow(Entity& e);
@@ -284,16 +297,27 @@ private:
     Options options_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<Entity>> entities_;
-    mutable std::unordered_map<std::type_index, ComponentTypeIndex> typeIndex_;  // node-stable
+    struct ModuleSlot {
+        bool searched = false;
+        Module* module = nullptr;
+    };
+    mutable std::vector<ModuleSlot> moduleSlots_;  // by GetModule's type slot
+    // Lookup indexes by IndexFor's type slot, and the indexes that hold each class's components
+    // (by class number).
+    mutable std::vector<std::unique_ptr<ComponentTypeIndex>> indexSlots_;
+    mutable std::vector<std::optional<std::vector<ComponentTypeIndex*>>> indexesOfClass_;
     // The components of the Update and the LateUpdate pass in update order (as the lookups order
     // them), walked by index; one that turns out to have no hook of its own leaves its pass.
-    ComponentTypeIndex updateOrder_{nullptr, {}, 0};
-    ComponentTypeIndex lateUpdateOrder_{nullptr, {}, 0};
+    ComponentTypeIndex updateOrder_{nullptr, {}, {}, 0};
+    ComponentTypeIndex lateUpdateOrder_{nullptr, {}, {}, 0};
     ComponentTypeIndex* updatePass_ = nullptr;  // the pass running, if any
     size_t updateCursor_ = 0;
     size_t updateEnd_ = 0;
     uint64_t nextComponentSerial_ = 0;
     bool freeDue_ = false;  // destroyed entities or components wait to be freed
+    static constexpr uint64_t kNoSerial = ~uint64_t{0};
+    std::vector<Entity*> holdingDestroyed_;  // entities with destroyed components not yet freed
+    uint64_t firstDestroyedSerial_ = kNoSerial;  // the oldest destroyed entity not yet freed
     std::vector<Ref<Entity>> watchedChanges_;
     bool watchedChangesMuted_ = false;
     std::vector<Ref<Component>> pendingStart_;
@@ -323,6 +347,20 @@ inline void Destroy(Entity* e, float delay = 0) {
 }
 inline void Destroy(Component* c) {
     if (c) World::Current().Destroy(c);
+}
+
+// The first of a kind is kept across scene loads and published in `instance`; a later copy (its
+// scene loaded again while the first lives) destroys its own entity. Returns whether `self` is
+// the one kept, so that the copy's wake can stop there.
+template <class T>
+bool KeepFirstInstance(Ref<T>& instance, T& self) {
+    if (instance && instance.Get() != &self) {
+        self.GetWorld().Destroy(&self.GetEntity());
+        return false;
+    }
+    instance = &self;
+    self.GetWorld().KeepAcrossLoads(self.GetEntity());
+    return true;
 }
 
 }  // namespace engine

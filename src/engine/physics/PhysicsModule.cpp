@@ -425,9 +425,9 @@ void PhysicsModule::FollowEntity(Entity& e) {
     if (auto it = staticBodies_.find(&e); it != staticBodies_.end() && it->second->entity.Get() == &e)
         FollowPlacement(*it->second);
     for (auto& component : e.Components()) {
-        if (auto* rb = dynamic_cast<RigidBody*>(component.get())) {
+        if (auto* rb = ComponentCast<RigidBody>(component.get())) {
             if (BodyRec* rec = FindBody(*rb)) FollowPlacement(*rec);
-        } else if (auto* c = dynamic_cast<Collider*>(component.get())) {
+        } else if (auto* c = ComponentCast<Collider>(component.get())) {
             ColliderRec* rec = FindCollider(*c);
             if (!rec || !rec->fixture) continue;
             if (int layer = e.Layer(); layer != rec->layer) {

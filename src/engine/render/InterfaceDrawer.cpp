@@ -93,11 +93,11 @@ void InterfaceDrawer::DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip) {
         f = {&e.GetTransform(), -rect->pivot * rect->RectSize(), rect->RectSize(), scale_, screenHeight_};
         for (const auto& c : e.Components()) {
             if (!c->Enabled()) continue;
-            if (auto* img = dynamic_cast<Image*>(c.get()))
+            if (auto* img = ComponentCast<Image>(c.get()))
                 DrawImage(r, f, *img);
-            else if (auto* raw = dynamic_cast<RawImage*>(c.get()))
+            else if (auto* raw = ComponentCast<RawImage>(c.get()))
                 DrawRawImage(r, f, *raw);
-            else if (auto* text = dynamic_cast<Text*>(c.get()))
+            else if (auto* text = ComponentCast<Text>(c.get()))
                 DrawText(r, f, *text);
         }
     }

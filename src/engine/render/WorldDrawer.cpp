@@ -47,11 +47,11 @@ void WorldDrawer::Collect(const World& world) {
         if (!e->ActiveInHierarchy()) continue;
         for (const auto& c : e->Components()) {
             if (!c->Enabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+            if (auto* s = ComponentCast<SpriteRenderer>(c.get()))
                 items_.push_back({s, s->sortingLayer, s->orderInLayer});
-            else if (auto* l = dynamic_cast<LineRenderer*>(c.get()))
+            else if (auto* l = ComponentCast<LineRenderer>(c.get()))
                 items_.push_back({l, l->sortingLayer, l->orderInLayer});
-            else if (auto* t = dynamic_cast<TextMesh*>(c.get()))
+            else if (auto* t = ComponentCast<TextMesh>(c.get()))
                 items_.push_back({t, t->sortingLayer, t->orderInLayer});
         }
     }
@@ -65,11 +65,11 @@ void WorldDrawer::Draw(Renderer& renderer, const WorldView& view,
                        const std::function<bool(int)>& layerFilter) {
     for (const Item& item : items_) {
         if (!layerFilter(item.layer)) continue;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(item.component))
+        if (auto* s = ComponentCast<SpriteRenderer>(item.component))
             DrawSprite(renderer, view, *s);
-        else if (auto* l = dynamic_cast<LineRenderer*>(item.component))
+        else if (auto* l = ComponentCast<LineRenderer>(item.component))
             DrawLine(renderer, view, *l);
-        else if (auto* t = dynamic_cast<TextMesh*>(item.component))
+        else if (auto* t = ComponentCast<TextMesh>(item.component))
             DrawText(renderer, view, *t);
     }
 }

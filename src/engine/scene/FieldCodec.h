@@ -326,8 +326,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return false;
         Ref<T>* target = &out;
         ctx.DeferComponent(
-            path, j.get<std::string>(), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
-            [target](Component* c) { *target = Ref<T>(dynamic_cast<T*>(c)); });
+            path, j.get<std::string>(), [](Component* c) { return ComponentCast<T>(c) != nullptr; },
+            [target](Component* c) { *target = Ref<T>(ComponentCast<T>(c)); });
         return true;
     }
     static bool ReadValue(const Json&, Ref<T>&) { return false; }

@@ -68,6 +68,8 @@ void Canvas::Relayout() {
 }
 
 void Canvas::Awake() {
+    GetTransform().MarkInterface();
+    Transform::NoteInterfaceChange();
     Relayout();
 }
 

@@ -62,6 +62,7 @@ std::optional<Vec2> UiInput::ScreenPositionOf(const Entity& entity) {
 
 void UiInput::LayoutAll(World& world) {
     for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
+    for (ContentSizeFitter* f : world.FindObjectsOfType<ContentSizeFitter>()) f->Fit();
     for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
     for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
 }
@@ -97,7 +98,7 @@ void UiInput::Press(Vec2 p) {
     Selectable* s = NearestUp<Selectable>(&g->GetEntity());
     pressed_ = s ? &s->GetEntity() : &g->GetEntity();
     pressedSelectable_ = s;
-    if (!dynamic_cast<Slider*>(s)) pressedScroll_ = NearestUp<ScrollRect>(&g->GetEntity());
+    if (!ComponentCast<Slider>(s)) pressedScroll_ = NearestUp<ScrollRect>(&g->GetEntity());
     ForEachComponent(*pressed_, [](Component& c) { c.OnPointerDown(); });
     if (Selectable* sel = pressedSelectable_.Get(); sel && sel->interactable) {
         sel->SetPointerState(true, true);
@@ -133,8 +134,42 @@ void UiInput::Release(Vec2 p) {
     dragging_ = false;
 }
 
+namespace {
+// The raycast graphics with a rectangle in an active tree, in any order.
+void CollectTargets(Entity& e, std::vector<std::pair<Graphic*, UiRect*>>& out) {
+    if (auto* rect = e.GetComponent<UiRect>())
+        for (Graphic* g : e.GetComponents<Graphic>()) out.emplace_back(g, rect);
+    for (Entity* child : e.Children())
+        if (child->ActiveSelf()) CollectTargets(*child, out);
+}
+}  // namespace
+
+bool UiInput::OnHoverTarget(Vec2 p) {
+    // A hovered Selectable is the nearest enabled one at or above the graphic found, so that
+    // graphic is in an enabled Selectable's tree and holds the point. Whether a graphic is
+    // enabled, a raycast target and where it lies is read now; which graphics are in those
+    // trees only changes with the interface.
+    if (hoverTargetsChanges_ != Transform::InterfaceChanges()) {
+        hoverTargetsChanges_ = Transform::InterfaceChanges();
+        std::vector<std::pair<Graphic*, UiRect*>> found;
+        for (Selectable* s : world_.FindObjectsOfType<Selectable>()) CollectTargets(s->GetEntity(), found);
+        hoverTargets_.clear();
+        for (auto [g, rect] : found) hoverTargets_.push_back({g, rect});
+    }
+    for (const HoverTarget& t : hoverTargets_) {
+        Graphic* g = t.graphic.Get();
+        UiRect* rect = t.rect.Get();
+        if (g && rect && g->Enabled() && g->raycastTarget && rect->ContainsCanvasPoint(p)) return true;
+    }
+    return false;
+}
+
+Selectable* UiInput::HoverAt(Vec2 p) {
+    return OnHoverTarget(p) ? SelectableAt(world_, p) : nullptr;
+}
+
 void UiInput::UpdateHover(Vec2 p) {
-    Selectable* now = SelectableAt(world_, p);
+    Selectable* now = HoverAt(p);
     Selectable* before = hovered_.Get();
     bool held = pressedSelectable_.Get() != nullptr && !dragging_;
     if (before && before != now) before->SetPointerState(false, before == pressedSelectable_.Get() && held);

@@ -7,10 +7,16 @@
 //   OnPointerDown, and OnPointerUp at the release. A release over the same Selectable clicks
 //   it (a Button's Click, a Toggle's flip); a Slider follows the pointer while held; a press
 //   inside a ScrollRect that moves more than DragThreshold drags the scroll view instead.
+//   The element hovered is the Selectable the same search finds; the search runs only when the
+//   pointer is over a raycast graphic of an enabled Selectable's tree (the hover targets, listed
+//   again after each interface change), so a pointer moving over the game's world costs a test
+//   of those few rectangles and not a walk of the interface.
 // - Animate (after tweens and animations): keeps root canvases fitted to the screen, then
-//   applies layout groups and scroll view positions, so what is drawn is laid out.
+//   fits contents to their entries, applies layout groups and scroll view positions, so what is
+//   drawn is laid out.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
@@ -21,6 +27,7 @@ namespace engine {
 class Graphic;
 class Selectable;
 class ScrollRect;
+class UiRect;
 
 class UiInput : public Module {
   public:
@@ -40,12 +47,16 @@ class UiInput : public Module {
     static Graphic* GraphicAt(World& world, Vec2 screenPixels);
     // Lays out every canvas, layout group and scroll view now.
     static void LayoutAll(World& world);
+    // The Selectable the pointer hovers at a canvas-space point, or nullptr.
+    Selectable* HoverAt(Vec2 canvasPoint);
 
   private:
     void Press(Vec2 canvasPoint);
     void Hold(Vec2 canvasPoint);
     void Release(Vec2 canvasPoint);
     void UpdateHover(Vec2 canvasPoint);
+    // Whether the point is on one of the hover targets (listed again first if the interface changed).
+    bool OnHoverTarget(Vec2 canvasPoint);
 
     World& world_;
     Ref<Entity> pressed_;
@@ -58,6 +69,12 @@ class UiInput : public Module {
     // Where and after which interface change the hover test last ran.
     std::optional<Vec2> hoverPoint_;
     uint64_t hoverChanges_ = 0;
+    struct HoverTarget {
+        Ref<Graphic> graphic;
+        Ref<UiRect> rect;
+    };
+    std::vector<HoverTarget> hoverTargets_;
+    std::optional<uint64_t> hoverTargetsChanges_;  // the interface change they were listed after
 };
 
 }  // namespace engine

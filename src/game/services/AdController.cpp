@@ -20,14 +20,7 @@ ENGINE_REGISTER_COMPONENT(AdController) {
 }
 
 void AdController::Awake() {
-    if (Instance) {
-        // A later copy from a scene loaded again: the kept controller stays the only one.
-        engine::Destroy(&GetEntity());
-        return;
-    }
-    Instance = this;
-    GetWorld().KeepAcrossLoads(GetEntity());
-    InitializeAds();
+    if (engine::KeepFirstInstance(Instance, *this)) InitializeAds();
 }
 
 void AdController::InitializeAds() {

@@ -21,11 +21,7 @@ ENGINE_REGISTER_COMPONENT(AdsInitializer) {
 }
 
 void AdsInitializer::Awake() {
-    GetWorld().KeepAcrossLoads(GetEntity());
-    if (!instance)
-        instance = this;
-    else
-        engine::Destroy(&GetEntity());
+    engine::KeepFirstInstance(instance, *this);
 }
 
 void AdsInitializer::InitializeAds() {

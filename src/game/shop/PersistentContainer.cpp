@@ -14,12 +14,7 @@ ENGINE_REGISTER_COMPONENT(PersistentContainer) {
 }
 
 void PersistentContainer::Awake() {
-    if (Instance) {
-        GetWorld().Destroy(&GetEntity());
-        return;
-    }
-    Instance = this;
-    GetWorld().KeepAcrossLoads(GetEntity());
+    engine::KeepFirstInstance(Instance, *this);
 }
 
 ShopController* PersistentContainer::Shop() {

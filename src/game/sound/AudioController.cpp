@@ -46,11 +46,7 @@ std::shared_ptr<engine::FloatTween> FadeVolume(engine::AudioSource& source, floa
 }  // namespace
 
 void AudioController::Awake() {
-    if (Instance && Instance.Get() != this) {
-        GetWorld().Destroy(&GetEntity());
-        return;
-    }
-    Instance = this;
+    if (!engine::KeepFirstInstance(Instance, *this)) return;
     _isInitialized = false;
     _bgAudioIndex = 0;
     SetupSources();
@@ -61,7 +57,6 @@ void AudioController::Awake() {
         else
             PlayBgMusic(bgAudioDataList.front().name);
     }
-    GetWorld().KeepAcrossLoads(GetEntity());
 }
 
 void AudioController::SetupSources() {

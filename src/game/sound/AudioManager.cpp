@@ -50,12 +50,7 @@ void PlayNamed(const std::vector<Sound>& sounds, const std::string& name,
 }  // namespace
 
 void AudioManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        GetWorld().Destroy(&GetEntity());
-        return;
-    }
-    Instance = this;
-    GetWorld().KeepAcrossLoads(GetEntity());
+    engine::KeepFirstInstance(Instance, *this);
 }
 
 void AudioManager::Start() {
