@@ -340,6 +340,8 @@ int RunApp(int argc, char** argv) {
             }
             world.OverrideNextLoad(index);
         }
+        world.SetFinalFrame((options.frames && frames + 1 >= *options.frames) ||
+                            (options.seconds && real + dt >= *options.seconds - 1e-9));
         world.Frame(dt);
         ++frames;
         real += dt;
