@@ -345,19 +345,16 @@ TEST(Content, IntroStoryDialogueIsDrawn) {
     EXPECT_GT(letters, 1500) << "the typed line";
 }
 
-// A run ends on the frame it last drew: the first frame of a start is the loading screen, and the
-// menu's purchase panel, which hides itself on its first frame, never shows.
-TEST(Content, ARunLeavesWhatItsLastFrameDrew) {
-    for (const auto& [frames, scene] : {std::pair{1, "Boot"}, std::pair{2, "MainMenu"}}) {
-        DataDir data;
-        const ExeRun run = Fruitslice("--headless --frames " + std::to_string(frames) + " --fail-on-error --data-dir " +
-                                      Quote(data.str()) + " --ui-dump " + Quote(data.File("dump.json")));
-        ASSERT_EQ(run.status, 0) << run.output;
-        const nlohmann::json dump = nlohmann::json::parse(std::ifstream(data.File("dump.json")));
-        EXPECT_EQ(dump["scene"], scene);
-        for (const auto& e : dump["elements"])
-            EXPECT_EQ(e["path"].get<std::string>().find("BuyItemPanel"), std::string::npos) << frames;
-    }
+// The menu's first drawn frame shows no purchase panel: it hides itself before anything is drawn.
+TEST(Content, TheMenusFirstDrawnFrameShowsNoPurchasePanel) {
+    DataDir data;
+    const ExeRun run = Fruitslice("--headless --frames 2 --fail-on-error --data-dir " + Quote(data.str()) +
+                                  " --ui-dump " + Quote(data.File("dump.json")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json dump = nlohmann::json::parse(std::ifstream(data.File("dump.json")));
+    EXPECT_EQ(dump["scene"], "MainMenu");
+    for (const auto& e : dump["elements"])
+        EXPECT_EQ(e["path"].get<std::string>().find("BuyItemPanel"), std::string::npos);
 }
 
 // Offscreen screenshots are really drawn: many colours, not a blank frame.

@@ -359,10 +359,9 @@ int RunApp(int argc, char** argv) {
             }
             world.OverrideNextLoad(index);
         }
-        const bool last = (options.frames && frames + 1 >= *options.frames) ||
-                          (options.seconds && real + dt >= *options.seconds - 1e-9);
-        if (last) world.EndRunAfterNextFrame();
         const int drawnScene = world.ActiveSceneIndex();  // a load the frame asks for comes at its end
+        world.SetFinalFrame((options.frames && frames + 1 >= *options.frames) ||
+                            (options.seconds && real + dt >= *options.seconds - 1e-9) || drawnScene == quitAfter);
         world.Frame(dt);
         ++frames;
         real += dt;

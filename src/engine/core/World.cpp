@@ -689,16 +689,11 @@ void World::Frame(float realDelta) {
     routines_.EndOfFramePass();
     ProcessDestroys();
     for (auto& m : modules_) m->EndFrame();
-    if (lastFrame_) {
-        pendingLoad_.reset();
-        loadOverride_.reset();
-        return;
-    }
     if (loadOverride_) {
         pendingLoad_ = loadOverride_;
         loadOverride_.reset();
     }
-    if (pendingLoad_) {
+    if (pendingLoad_ && !finalFrame_ && !quitRequested_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();
         PerformLoad(index);
