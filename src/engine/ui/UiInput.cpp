@@ -62,6 +62,7 @@ std::optional<Vec2> UiInput::ScreenPositionOf(const Entity& entity) {
 
 void UiInput::LayoutAll(World& world) {
     for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
+    for (ContentSizeFitter* f : world.FindObjectsOfType<ContentSizeFitter>()) f->Fit();
     for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
     for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
 }

@@ -12,7 +12,8 @@
 //   again after each interface change), so a pointer moving over the game's world costs a test
 //   of those few rectangles and not a walk of the interface.
 // - Animate (after tweens and animations): keeps root canvases fitted to the screen, then
-//   applies layout groups and scroll view positions, so what is drawn is laid out.
+//   fits contents to their entries, applies layout groups and scroll view positions, so what is
+//   drawn is laid out.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -204,11 +205,7 @@ void LayoutGroup::Apply() {
     float right = (1 - gp.x) * size.x - padding;
     float top = (1 - gp.y) * size.y - padding;
     float bottom = -gp.y * size.y + padding;
-    int columns = constraintCount;
-    if (kind == LayoutKind::Grid && columns <= 0) {
-        float fit = std::floor((right - left + spacing) / (cellSize.x + spacing));
-        columns = std::max(1, static_cast<int>(std::isfinite(fit) ? fit : 1));
-    }
+    const int columns = Columns(right - left);
     float cursor = 0;
     int index = 0;
     for (Entity* child : GetEntity().Children()) {
@@ -243,6 +240,57 @@ void LayoutGroup::Apply() {
         r->GetTransform().SetLocalPosition(local);
         ++index;
     }
+}
+
+int LayoutGroup::Columns(float innerWidth) const {
+    if (constraintCount > 0) return constraintCount;
+    float fit = std::floor((innerWidth + spacing) / (cellSize.x + spacing));
+    return std::max(1, static_cast<int>(std::isfinite(fit) ? fit : 1));
+}
+
+Vec2 LayoutGroup::PreferredSize() const {
+    std::vector<Vec2> sizes;
+    for (Entity* child : GetEntity().Children())
+        if (auto* r = child->GetComponent<UiRect>(); r && child->ActiveSelf())
+            sizes.push_back(kind == LayoutKind::Grid ? cellSize : r->RectSize());
+    const auto* own = GetComponent<UiRect>();
+    const Vec2 inner = own ? own->RectSize() - Vec2(2 * padding) : Vec2(0, 0);
+    const float gaps = sizes.empty() ? 0 : spacing * static_cast<float>(sizes.size() - 1);
+    Vec2 content{0, 0};
+    switch (kind) {
+        case LayoutKind::Horizontal:
+            for (Vec2 s : sizes) content.x += s.x, content.y = std::max(content.y, s.y);
+            content.x += gaps;
+            if (controlChildSize) content.y = inner.y;  // the children take the row's height
+            break;
+        case LayoutKind::Vertical:
+            for (Vec2 s : sizes) content.y += s.y, content.x = std::max(content.x, s.x);
+            content.y += gaps;
+            if (controlChildSize) content.x = inner.x;  // the children take the column's width
+            break;
+        case LayoutKind::Grid: {
+            if (sizes.empty()) break;
+            const int n = static_cast<int>(sizes.size());
+            const int columns = std::min(Columns(inner.x), n);
+            const int rows = (n + columns - 1) / columns;
+            content = {columns * cellSize.x + (columns - 1) * spacing, rows * cellSize.y + (rows - 1) * spacing};
+            break;
+        }
+    }
+    return content + Vec2(2 * padding);
+}
+
+// --- ContentSizeFitter
+
+void ContentSizeFitter::Fit() {
+    auto* rect = GetComponent<UiRect>();
+    auto* group = GetComponent<LayoutGroup>();
+    if (!rect || !group || !group->IsActiveAndEnabled() || !(horizontalFit || verticalFit)) return;
+    const Vec2 preferred = group->PreferredSize();
+    Vec2 size = rect->RectSize();
+    if (horizontalFit) size.x = preferred.x;
+    if (verticalFit) size.y = preferred.y;
+    if (size != rect->RectSize()) rect->SetRectSize(size);
 }
 
 // --- Registration
@@ -290,6 +338,11 @@ ENGINE_REGISTER_COMPONENT(ScrollRect) {
     t.Field("vertical", &ScrollRect::vertical);
     t.Field("horizontalNormalizedPosition", &ScrollRect::horizontalPosition_);
     t.Field("verticalNormalizedPosition", &ScrollRect::verticalPosition_);
+}
+
+ENGINE_REGISTER_COMPONENT(ContentSizeFitter) {
+    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit);
+    t.Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 ENGINE_REGISTER_COMPONENT(LayoutGroup) {

@@ -150,6 +150,22 @@ class LayoutGroup : public Component {
 
     // Places the children now (the UI module does it every frame before drawing).
     void Apply();
+    // The size that holds every active child with the padding and spacing (a grid without a
+    // column count takes as many columns as fit its current width).
+    Vec2 PreferredSize() const;
+
+  private:
+    int Columns(float innerWidth) const;
+};
+
+// Makes its rectangle as large as the entries its layout group (on the same entity) places,
+// along the fitted axes: a scroll view's content then scrolls over its entries and no further,
+// however many there are. The UI module fits every frame, before the layout groups place.
+class ContentSizeFitter : public Component {
+  public:
+    bool horizontalFit = false;
+    bool verticalFit = false;
+    void Fit();
 };
 
 }  // namespace engine

@@ -226,6 +226,62 @@ TEST_F(Widgets, LayoutGroupsPlaceActiveChildrenInOrder) {
     }
 }
 
+TEST_F(Widgets, AFittedContentIsAsLargeAsItsEntries) {
+    struct Case {
+        LayoutKind kind;
+        int columns;
+        Vec2 want;  // three 100x50 entries, padding 10, spacing 5
+    } cases[] = {
+        {LayoutKind::Horizontal, 0, {330, 70}},
+        {LayoutKind::Vertical, 0, {120, 180}},
+        {LayoutKind::Grid, 2, {225, 125}},
+        {LayoutKind::Grid, 0, {330, 70}},  // as many columns as fit: one row of three
+    };
+    for (auto& c : cases) {
+        Entity* group = nullptr;
+        ui.Load([&](World&) {
+            group = &ui.Element("Group", {400, 700}, {600, 400}, nullptr, false);
+            auto& g = group->AddComponent<LayoutGroup>();
+            g.kind = c.kind, g.constraintCount = c.columns, g.padding = 10, g.spacing = 5, g.cellSize = {100, 50};
+            auto& fit = group->AddComponent<ContentSizeFitter>();
+            fit.horizontalFit = fit.verticalFit = true;
+            for (const char* n : {"A", "B", "C", "D"}) ui.Element(n, {0, 0}, {100, 50}, group);
+            group->FindChild("D")->SetActive(false);  // hidden entries take no room
+        });
+        tw.Step(2);
+        Vec2 size = group->GetComponent<UiRect>()->RectSize();
+        EXPECT_NEAR(size.x, c.want.x, 1e-3f) << int(c.kind);
+        EXPECT_NEAR(size.y, c.want.y, 1e-3f) << int(c.kind);
+    }
+
+    // A scroll view over a fitted row ends at its last entry, and shrinks with the row.
+    ScrollRect* scroll = nullptr;
+    Entity* row = nullptr;
+    ui.Load([&](World&) {
+        auto& view = ui.Element("View", {960, 540}, {500, 200}, nullptr, false);
+        scroll = &view.AddComponent<ScrollRect>();
+        scroll->vertical = false;
+        row = &ui.Element("Row", {960, 540}, {2800, 200}, &view, false);
+        scroll->content = row->GetComponent<UiRect>();
+        auto& g = row->AddComponent<LayoutGroup>();
+        g.kind = LayoutKind::Horizontal, g.padding = 10, g.spacing = 20;
+        row->AddComponent<ContentSizeFitter>().horizontalFit = true;
+        for (const char* n : {"A", "B", "C", "D", "E"}) ui.Element(n, {0, 0}, {180, 180}, row);
+    });
+    scroll->SetHorizontalNormalizedPosition(1);
+    tw.Step();
+    auto rightEdge = [&](const char* n) {
+        Vec2 mn, sz;
+        row->FindChild(n)->GetComponent<UiRect>()->CanvasRect(mn, sz);
+        return mn.x + sz.x;
+    };
+    EXPECT_NEAR(row->GetComponent<UiRect>()->RectSize().x, 20 + 5 * 180 + 4 * 20, 1e-3f);
+    EXPECT_NEAR(rightEdge("E"), 960 + 250 - 10, 1e-3f);  // the view's right edge, less the padding
+    row->FindChild("E")->SetActive(false);
+    tw.Step();
+    EXPECT_NEAR(rightEdge("D"), 960 + 250 - 10, 1e-3f);
+}
+
 TEST_F(Widgets, ScrollViewPositionsAreNotClampedAndDragMovesContent) {
     ScrollRect* scroll = nullptr;
     UiRect* content = nullptr;
@@ -285,6 +341,7 @@ TEST(UiRegistry, ComponentsExposeTheirFieldsAndActions) {
         {"LayoutGroup",
          {"kind", "spacing", "cellSize", "constraintCount", "padding", "controlChildSize"},
          {}},
+        {"ContentSizeFitter", {"horizontalFit", "verticalFit"}, {}},
         {"Animator", {"states", "transitions", "realTime"}, {"SetTrigger", "Play"}},
         {"Animation", {"clips", "playAutomatically", "realTime"}, {"Play"}},
     };
