@@ -131,6 +131,9 @@ std::string CommandLineHelp() {
            "                       headless run (frames / fps, however fast the machine is),\n"
            "                       of real time in a window\n"
            "  --frames N           stop after N frames (flushes the store)\n"
+           "  --quit-after-first-frame NAME\n"
+           "                       stop once the first frame of scene NAME is drawn (flushes\n"
+           "                       the store; for timing start-up)\n"
            "  --seed N             seed the random generator\n"
            "  --data-dir DIR       where the store file lives\n"
            "  --input FILE         scripted input, one event a line:\n"
@@ -216,6 +219,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             // A build index is written in digits; "1.5" or "1e0" name no scene.
             if (ParseNumber(o.scene, num) && !AllDigits(o.scene)) {
                 error = "--scene needs a scene name or a whole build index, not '" + o.scene + "'";
+                return false;
+            }
+        } else if (a == "--quit-after-first-frame") {
+            if (!value(o.quitAfterFirstFrame)) return false;
+            if (o.quitAfterFirstFrame.empty()) {
+                error = "--quit-after-first-frame needs a scene name";
                 return false;
             }
         } else if (a == "--data-dir") {
@@ -322,6 +331,16 @@ int RunApp(int argc, char** argv) {
     else
         clock = std::make_unique<RealTimeClock>(options.fps, true);
 
+    // The scene whose first drawn frame ends the run (--quit-after-first-frame), -1 for none.
+    int quitAfter = -1;
+    if (!options.quitAfterFirstFrame.empty()) {
+        quitAfter = world.SceneIndexOf(options.quitAfterFirstFrame);
+        if (quitAfter < 0) {
+            Log::Error("--quit-after-first-frame: no scene '" + options.quitAfterFirstFrame + "' in the build list");
+            return 2;
+        }
+    }
+
     long long frames = 0;
     double real = 0;
     bool sceneOverridden = options.scene.empty();
@@ -340,11 +359,17 @@ int RunApp(int argc, char** argv) {
             }
             world.OverrideNextLoad(index);
         }
+        const int drawnScene = world.ActiveSceneIndex();  // a load the frame asks for comes at its end
         world.Frame(dt);
         ++frames;
         real += dt;
         // Progress reaches the disk within a second, not only at quit.
         Store::Instance().FlushIfDue(real);
+        if (drawnScene == quitAfter) {
+            Log::Info("Scene '" + options.quitAfterFirstFrame + "' first drawn in frame " + std::to_string(frames) +
+                      "; quitting");
+            break;
+        }
     }
     if (g_stopSignal) Log::Info("Stopped by signal " + std::to_string(g_stopSignal) + "; saving and quitting");
     world.NotifyAppFinished();

@@ -9,6 +9,7 @@ struct Options {
     bool headless = true;
     int fps = 60;
     std::string scene;  // name or index loaded after the first frame
+    std::string quitAfterFirstFrame;  // a scene whose first drawn frame ends the run (timing start-up)
     std::optional<double> seconds;
     std::optional<long long> frames;
     std::optional<unsigned long long> seed;

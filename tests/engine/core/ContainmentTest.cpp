@@ -78,6 +78,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
                                            {{"--scene", "1e0"}, "--scene needs a scene name"},
                                            {{"--scene", ""}, "--scene needs a scene name"},
                                            {{"--screenshot", ""}, "--screenshot needs a file name"},
+                                           {{"--quit-after-first-frame", ""}, "needs a scene name"},
                                            // Past 2^53, refused rather than rounded.
                                            {{"--frames", "9007199254740993"}, "--frames needs"},
                                            {{"--seed", "99999999999999999999999"}, "--seed needs"}}) {
@@ -168,6 +169,20 @@ TEST(CommandLine, AStopSignalDuringStartUpEndsTheRunAsAQuitDoes) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_NE(output.find("Stopped by signal 15"), std::string::npos) << output;
+}
+
+// Start-up is timed to the main menu's first drawn frame: Boot's first frame asks for the menu,
+// whose first frame is the run's second.
+TEST(CommandLine, QuitAfterFirstFrameStopsOnceThatSceneHasDrawnAFrame) {
+    testing_support::TestWorld tw;
+    const std::string run = "--headless --seconds 100000 --data-dir " + tw.DataDir() + " --quit-after-first-frame ";
+    std::string output;
+    EXPECT_EQ(RunGame(run + "MainMenu", output), 0) << output;
+    EXPECT_NE(output.find("Scene 'MainMenu' first drawn in frame 2; quitting"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(RunGame(run + "Nowhere", output), 2) << output;
+    EXPECT_NE(output.find("--quit-after-first-frame: no scene 'Nowhere' in the build list"), std::string::npos)
+        << output;
 }
 
 TEST(CommandLine, TheGameExitsWithStatusTwoOnABadOption) {
