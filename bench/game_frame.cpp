@@ -2,7 +2,7 @@
 // script file as --input feeds it: the welcome panel's "Jouer" clicked, then swipes across the
 // launch area.
 //   BM_ClassiqueInPlay: one frame per iteration; "cuts" counts the fruit cut (a run that cuts
-//     nothing is an error), "fruit" the fruit alive on average, "rss_mb" the resident memory.
+//     nothing is an error), "fruit" the fruit alive on average, "resident_mb" the resident memory.
 //     "hover_share" is the pointer's hover test over the frame time: after each frame the test
 //     the next frame makes is timed at the pointer's place (its list of interactive elements
 //     made anew when the interface changed during the frame, as the next frame would); the
@@ -148,7 +148,7 @@ void BM_ClassiqueInPlay(benchmark::State& state) {
     state.counters["cuts"] = static_cast<double>(game.Cuts());
     state.counters["fruit"] = fruit / static_cast<double>(state.iterations());
     state.counters["entities"] = static_cast<double>(game.World()->EntityCount());
-    state.counters["rss_mb"] = ResidentMegabytes();
+    state.counters["resident_mb"] = ResidentMegabytes();
     // The list made anew after a change is made by the timed test rather than by the next frame.
     state.counters["hover_share"] = hoverSeconds / (frameSeconds + hoverSeconds);
 }

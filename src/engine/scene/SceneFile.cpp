@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -512,7 +513,7 @@ namespace {
 constexpr int MaxContentDepth = 100;
 }  // namespace
 
-std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile) {
+std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, size_t* contentHash) {
     if (!IsContentRelativePath(relativeFile)) {
         LogContentError(relativeFile, "",
                         "content paths are relative to the content folder and stay inside it");
@@ -531,6 +532,7 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile) {
     // The readers walk entities and values recursively: a file nested deeper than any scene needs
     // is refused before it is parsed, naming where it goes too deep.
     const std::string& content = read.text;
+    if (contentHash) *contentHash = std::hash<std::string_view>{}(content);
     if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
         LogContentError(relativeFile, scan.path, scan.error);
         return nullptr;
@@ -553,10 +555,28 @@ int CheckSceneJson(const std::string& file, const Json& dom, bool isTemplate) {
     return reader.Errors();
 }
 
+namespace {
+// Scene files checked without an error in this run, by content folder and file: the hash of the
+// text that passed. A scene loaded again unchanged (a restart, the map between levels) is built
+// without checking it a second time.
+std::map<std::string, size_t>& CheckedScenes() {
+    static std::map<std::string, size_t> checked;
+    return checked;
+}
+const bool resetChecked = (RegisterRunReset([] { CheckedScenes().clear(); }), true);
+}  // namespace
+
 bool JsonSceneSource::Prepare() {
     dom_.reset();
-    auto dom = ReadContentJson(file_);
-    if (!dom || CheckSceneJson(file_, *dom, false) > 0) return false;
+    size_t hash = 0;
+    auto dom = ReadContentJson(file_, &hash);
+    if (!dom) return false;
+    const std::string key = Assets::ContentDir() + "\n" + file_;
+    auto& checked = CheckedScenes();
+    if (auto it = checked.find(key); it == checked.end() || it->second != hash) {
+        if (CheckSceneJson(file_, *dom, false) > 0) return false;
+        checked[key] = hash;
+    }
     dom_ = std::move(dom);
     return true;
 }

@@ -16,7 +16,8 @@ void LogContentError(const std::string& file, const std::string& path, const std
 
 // Reads and parses a file of the content folder ("scenes/Boot.json"); a missing file or bad
 // JSON (with the parser's byte position) is logged and gives null.
-std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile);
+// `contentHash`, when given, receives a hash of the file's text.
+std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, size_t* contentHash = nullptr);
 
 // A relative path that stays inside the content folder (no "..", no leading '/', no '\').
 bool IsContentRelativePath(std::string_view path);

@@ -13,6 +13,14 @@ using loader_test::LoaderCounter;
 using loader_test::LoaderProbe;
 using loader_test::Table;
 
+// Counts its instances: a scene check reads components into throwaway ones, a build makes the real ones.
+struct ReadCounter : engine::Component {
+    static int made;
+    ReadCounter() { ++made; }
+};
+int ReadCounter::made = 0;
+ENGINE_REGISTER_COMPONENT(ReadCounter) {}
+
 namespace {
 
 const char* const RichScene = R"({
@@ -472,6 +480,29 @@ TEST_F(SceneFileTest, CheckContentReportsAPictureThatDoesNotDecode) {
     ASSERT_TRUE(LoadBuildList(world()));
     EXPECT_EQ(CheckContent(world()), 1) << Errors();
     EXPECT_TRUE(tw().LoggedContaining("art/cut.png' couldn't be decoded", LogLevel::Error)) << Errors();
+}
+
+// A scene read again with the same text was checked the first time and is only built; a changed
+// file is checked again, and refused when it has errors.
+TEST_F(SceneFileTest, AFileReadAgainUnchangedIsNotCheckedAgain) {
+    const std::string one = R"({"entities": [{"name": "A", "components": [{"type": "ReadCounter"}]}]})";
+    Write("scenes/A.json", one);
+    world().SetBuildList({{"A", std::make_shared<JsonSceneSource>("scenes/A.json")}});
+    ReadCounter::made = 0;
+    ASSERT_TRUE(world().LoadSceneNow(0)) << Errors();
+    EXPECT_EQ(ReadCounter::made, 2);  // checked, then built
+    ASSERT_TRUE(world().LoadSceneNow(0)) << Errors();
+    EXPECT_EQ(ReadCounter::made, 3);
+    Write("scenes/A.json", R"({"entities": [{"name": "B", "components": [{"type": "ReadCounter"}]}]})");
+    ASSERT_TRUE(world().LoadSceneNow(0)) << Errors();
+    EXPECT_EQ(ReadCounter::made, 5);
+    EXPECT_NE(world().FindByPath("B"), nullptr);
+    Write("scenes/A.json", R"({"entities": [{"name": "C", "components": [{"type": "ReadCounter", "fields": {"x": 1}}]}]})");
+    EXPECT_FALSE(world().LoadSceneNow(0));
+    EXPECT_NE(world().FindByPath("B"), nullptr);
+    Write("scenes/A.json", one);
+    ASSERT_TRUE(world().LoadSceneNow(0)) << Errors();
+    EXPECT_EQ(ReadCounter::made, 8);  // the last check passed was for another text
 }
 
 TEST_F(SceneFileTest, BuildListErrors) {
