@@ -6,33 +6,30 @@
 //   "rss_mb": the process's peak resident memory (the highest of the rounds), in MiB.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "support/Swipes.h"
 
 namespace {
 
 constexpr double kGameSeconds = 600;
 
-// Swipes across the launch area every 0.7 s; every 14th slot restarts the game instead.
+// Thirteen swipes across the launch area, one every 0.7 s, then a restart, for ten minutes.
 std::string Script() {
     std::ostringstream out;
     out << "0.3 click HUD/WelcomePanel/Window/Jouer\n";
-    const double heights[] = {0.35, 0.5, 0.62, 0.42, 0.55, 0.3};
-    int i = 0;
-    for (double t = 1.0; t < kGameSeconds; t += 0.7, ++i) {
-        if (i % 14 == 13) {
-            out << t << " click HUD/GameOverPanel/Window/Rejouer\n" << t + 0.3 << " click HUD/WelcomePanel/Window/Jouer\n";
-            continue;
-        }
-        const double h = heights[i % 6];
-        const double x0 = i % 2 ? 0.97 : 0.03, x1 = i % 2 ? 0.03 : 0.97;
-        out << t << " down " << x0 << " " << h << "\n";
-        for (int k = 1; k <= 30; ++k) out << t + k / 60.0 << " move " << x0 + (x1 - x0) * k / 30 << " " << h << "\n";
-        out << t + 31 / 60.0 << " up\n";
+    constexpr double kSwipe = 0.7, kBlock = 14 * kSwipe;
+    for (double t = 1.0; t < kGameSeconds; t += kBlock) {
+        const double restart = t + 13 * kSwipe;
+        out << testing_support::Swipes(t, std::min(restart - kSwipe / 2, kGameSeconds));
+        if (restart < kGameSeconds)
+            out << restart << " click HUD/GameOverPanel/Window/Rejouer\n"
+                << restart + 0.3 << " click HUD/WelcomePanel/Window/Jouer\n";
     }
     return out.str();
 }
