@@ -117,9 +117,10 @@ double EngineLine(bool swipe) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < LineFrames; ++i) {
         if (swipe) {
-            auto& c = line.AddComponent<engine::BoxCollider>();
-            c.size = {0.1f, 0.1f};
-            c.offset = {SwipePoint(i).x, SwipePoint(i).y};
+            line.AddComponentWith<engine::BoxCollider>([i](engine::BoxCollider& c) {
+                c.size = {0.1f, 0.1f};
+                c.offset = {SwipePoint(i).x, SwipePoint(i).y};
+            });
             world.Destroy(line.GetComponent<engine::BoxCollider>());
         }
         world.Frame(engine::Time::FixedDeltaTime);

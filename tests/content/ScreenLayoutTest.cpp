@@ -78,7 +78,10 @@ class Player {
         tw_->AddModule(std::move(p));
         EXPECT_TRUE(LoadBuildList(tw_.world()));
         EXPECT_TRUE(tw_->LoadSceneNow(0));
-        if (sceneIndex != 0) tw_->OverrideNextLoad(sceneIndex);  // as --scene does
+        if (sceneIndex != 0)
+            tw_->OverrideNextLoad(sceneIndex);  // as --scene does
+        else
+            tw_->SetFinalFrame(true);  // the boot scene moves on after one frame: kept to be seen
         tw_.Step();
         scene_ = tw_->ActiveSceneName();
     }

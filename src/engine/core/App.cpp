@@ -360,6 +360,8 @@ int RunApp(int argc, char** argv) {
             world.OverrideNextLoad(index);
         }
         const int drawnScene = world.ActiveSceneIndex();  // a load the frame asks for comes at its end
+        world.SetFinalFrame((options.frames && frames + 1 >= *options.frames) ||
+                            (options.seconds && real + dt >= *options.seconds - 1e-9) || drawnScene == quitAfter);
         world.Frame(dt);
         ++frames;
         real += dt;

@@ -38,6 +38,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an entity that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Destroyed, and not yet freed (that waits for the end of the frame).
+    bool IsDestroyed() const { return destroyed_; }
 
     template <class T>
     T* GetComponent() const {

@@ -131,10 +131,17 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        return AddComponentWith<T>([](T&) {}, std::forward<Args>(args)...);
+    }
+    // Adds a T whose fields `setUp` sets before it wakes (so that, say, a collider is built
+    // once with its own size rather than built and then rebuilt).
+    template <class T, class SetUp, class... Args>
+    T& AddComponentWith(SetUp&& setUp, Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         SetClassNumber(ref, ClassNumberOf<T>());
+        setUp(ref);
         AttachComponent(std::move(c));
         return ref;
     }

@@ -693,7 +693,7 @@ void World::Frame(float realDelta) {
         pendingLoad_ = loadOverride_;
         loadOverride_.reset();
     }
-    if (pendingLoad_) {
+    if (pendingLoad_ && !finalFrame_ && !quitRequested_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();
         PerformLoad(index);

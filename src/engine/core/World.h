@@ -195,6 +195,9 @@ public:
     bool HasPendingLoad() const { return pendingLoad_.has_value(); }
     // The load at the end of the next frame goes to `buildIndex`, whatever that frame asks.
     void OverrideNextLoad(int buildIndex) { loadOverride_ = buildIndex; }
+    // The run ends after the next frame: a scene load it asks for is never drawn, so it is not
+    // made, and what the run leaves (its screenshot, its interface dump) is what that frame drew.
+    void SetFinalFrame(bool final) { finalFrame_ = final; }
     void NotifyAppFinished();
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     int ActiveSceneIndex() const { return activeSceneIndex_; }
@@ -326,6 +329,7 @@ private:
     std::vector<SceneEntry> buildList_;
     std::optional<int> pendingLoad_;
     std::optional<int> loadOverride_;
+    bool finalFrame_ = false;
     std::string activeSceneName_;
     int activeSceneIndex_ = -1;
     int constructionDepth_ = 0;

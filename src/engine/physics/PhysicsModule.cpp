@@ -87,8 +87,9 @@ PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const
 
 PhysicsModule::BodyRec* PhysicsModule::BodyAbove(const Entity& e) const {
     for (const Entity* n = &e; n; n = n->Parent())
-        for (RigidBody* rb : n->GetComponents<RigidBody>())
-            if (BodyRec* rec = FindBody(*rb)) return rec;
+        for (auto& c : n->Components())
+            if (auto* rb = ComponentCast<RigidBody>(c.get()); rb && !rb->IsDestroyed())
+                if (BodyRec* rec = FindBody(*rb)) return rec;
     return nullptr;
 }
 

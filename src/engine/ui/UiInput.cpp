@@ -135,10 +135,12 @@ void UiInput::Release(Vec2 p) {
 }
 
 namespace {
-// The raycast graphics with a rectangle in an active tree, in any order.
-void CollectTargets(Entity& e, std::vector<std::pair<Graphic*, UiRect*>>& out) {
+// The graphics with a rectangle in an active tree, in any order.
+template <class Target>
+void CollectTargets(Entity& e, std::vector<Target>& out) {
     if (auto* rect = e.GetComponent<UiRect>())
-        for (Graphic* g : e.GetComponents<Graphic>()) out.emplace_back(g, rect);
+        for (auto& c : e.Components())
+            if (auto* g = ComponentCast<Graphic>(c.get())) out.push_back({g, rect});
     for (Entity* child : e.Children())
         if (child->ActiveSelf()) CollectTargets(*child, out);
 }
@@ -151,10 +153,8 @@ bool UiInput::OnHoverTarget(Vec2 p) {
     // trees only changes with the interface.
     if (hoverTargetsChanges_ != Transform::InterfaceChanges()) {
         hoverTargetsChanges_ = Transform::InterfaceChanges();
-        std::vector<std::pair<Graphic*, UiRect*>> found;
-        for (Selectable* s : world_.FindObjectsOfType<Selectable>()) CollectTargets(s->GetEntity(), found);
         hoverTargets_.clear();
-        for (auto [g, rect] : found) hoverTargets_.push_back({g, rect});
+        for (Selectable* s : world_.FindObjectsOfType<Selectable>()) CollectTargets(s->GetEntity(), hoverTargets_);
     }
     for (const HoverTarget& t : hoverTargets_) {
         Graphic* g = t.graphic.Get();

@@ -58,9 +58,10 @@ void LineCreator::AddVertex() {
     const engine::Vec3 p = camera->ScreenToWorldPoint(engine::Vec3(pointer.x, pointer.y, 0));
     line->points.push_back(p);
 
-    auto& collider = GetEntity().AddComponent<engine::BoxCollider>();
-    collider.size = {0.1f, 0.1f};
-    collider.offset = {p.x, p.y};
+    GetEntity().AddComponentWith<engine::BoxCollider>([&](engine::BoxCollider& collider) {
+        collider.size = {0.1f, 0.1f};
+        collider.offset = {p.x, p.y};
+    });
 
     if (line->PositionCount() > maxDotsOfLine) {
         line->points.erase(line->points.begin());

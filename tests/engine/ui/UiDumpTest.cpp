@@ -149,8 +149,9 @@ TEST_F(Dumped, ListsWhatIsDrawnInDrawingOrderInScreenPixels) {
     EXPECT_EQ(j["elements"][1]["rect"].size(), 4u);
 }
 
-int RunGame(const std::string& args) {
-    int status = std::system((std::string(FRUITSLICE_EXE) + " --headless --frames 2 " + args + " 2>/dev/null").c_str());
+int RunGame(int frames, const std::string& args) {
+    const std::string cmd = std::string(FRUITSLICE_EXE) + " --headless --frames " + std::to_string(frames) + " " + args;
+    int status = std::system((cmd + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -158,12 +159,19 @@ TEST(UiDumpOption, WritesTheLastFrameOrFailsWithStatusTwo) {
     auto dir = std::filesystem::temp_directory_path() / ("ui-dump-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string common = "--data-dir " + dir.string() + " --content " FRUITSLICE_CONTENT_DIR;
-    EXPECT_EQ(RunGame(common + " --scene MainMenu --ui-dump " + (dir / "dump.json").string()), 0);
+    EXPECT_EQ(RunGame(2, common + " --scene MainMenu --ui-dump " + (dir / "dump.json").string()), 0);
     nlohmann::json j = nlohmann::json::parse(std::ifstream(dir / "dump.json"));
     EXPECT_EQ(j["scene"], "MainMenu");
     EXPECT_EQ(j["screen"], nlohmann::json::array({1920, 1080}));
     EXPECT_FALSE(j["elements"].empty());
-    EXPECT_EQ(RunGame(common + " --ui-dump " + (dir / "no-such-folder" / "dump.json").string()), 2);
+    EXPECT_EQ(RunGame(2, common + " --ui-dump " + (dir / "no-such-folder" / "dump.json").string()), 2);
+
+    // The first frame draws the boot scene; the menu it asks for comes only with a next frame,
+    // so nothing of the menu (a panel it hides on its first frame) shows in the picture.
+    ASSERT_EQ(RunGame(1, common + " --ui-dump " + (dir / "first.json").string()), 0);
+    nlohmann::json first = nlohmann::json::parse(std::ifstream(dir / "first.json"));
+    EXPECT_EQ(first["scene"], "Boot");
+    for (const auto& e : first["elements"]) EXPECT_EQ(e["path"].get<std::string>().find("BuyItemPanel"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
