@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -342,6 +343,18 @@ TEST(Content, IntroStoryDialogueIsDrawn) {
     EXPECT_GT(orange, 10000) << "the portrait";
     EXPECT_GT(dark, 100000) << "the panel";
     EXPECT_GT(letters, 1500) << "the typed line";
+}
+
+// The menu's first drawn frame shows no purchase panel: it hides itself before anything is drawn.
+TEST(Content, TheMenusFirstDrawnFrameShowsNoPurchasePanel) {
+    DataDir data;
+    const ExeRun run = Fruitslice("--headless --frames 2 --fail-on-error --data-dir " + Quote(data.str()) +
+                                  " --ui-dump " + Quote(data.File("dump.json")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json dump = nlohmann::json::parse(std::ifstream(data.File("dump.json")));
+    EXPECT_EQ(dump["scene"], "MainMenu");
+    for (const auto& e : dump["elements"])
+        EXPECT_EQ(e["path"].get<std::string>().find("BuyItemPanel"), std::string::npos);
 }
 
 // Offscreen screenshots are really drawn: many colours, not a blank frame.
