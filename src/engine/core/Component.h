@@ -91,17 +91,14 @@ private:
 
     Entity* entity_ = nullptr;
     mutable uint32_t classNumber_ = kNoClassNumber;
-    // Whether the update passes call it: started, enabled and active, not destroyed (kept by
-    // NoteUpdateState whenever one of those changes, so that the passes test one flag).
-    void NoteUpdateState() { updates_ = started_ && enabledActive_ && !destroyed_ && !noUpdates_; }
-
-    bool updates_ = false;
-    bool started_ = false;
-    bool enabledActive_ = false;  // OnEnable ran and OnDisable has not
-    bool destroyed_ = false;
-    bool noUpdates_ = false;  // its entity was destroyed while it woke
-    bool noOwnUpdate_ = false;
-    bool noOwnLateUpdate_ = false;
+    // The frame loop tests started_, enabledActive_, destroyed_ and noUpdates_ together: they
+    // share one byte.
+    bool started_ : 1 = false;
+    bool enabledActive_ : 1 = false;  // OnEnable ran and OnDisable has not
+    bool destroyed_ : 1 = false;
+    bool noUpdates_ : 1 = false;  // its entity was destroyed while it woke
+    bool noOwnUpdate_ : 1 = false;
+    bool noOwnLateUpdate_ : 1 = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool destroyQueued_ = false;

@@ -216,10 +216,7 @@ void World::NoteInterfaceChangeOf(const Entity& e) {
 }
 
 void World::MarkDestroyedInWake(Entity& e) {
-    for (auto& c : e.components_) {
-        c->noUpdates_ = true;
-        c->NoteUpdateState();
-    }
+    for (auto& c : e.components_) c->noUpdates_ = true;
 }
 
 void World::OnComponentAttached(Component& c) {
@@ -242,7 +239,6 @@ void World::EnableComponent(Component& c) {
         if (c.enabledActive_ || c.destroyed_ || !c.enabled_ || !c.GetEntity().ActiveInHierarchy()) return;
     }
     c.enabledActive_ = true;
-    c.NoteUpdateState();
     Guarded("OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
 }
@@ -251,7 +247,6 @@ void World::DisableComponent(Component& c) {
     if (!c.enabledActive_) return;
     NoteInterfaceChangeOf(c.GetEntity());
     c.enabledActive_ = false;
-    c.NoteUpdateState();
     Guarded("OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -405,7 +400,6 @@ void World::DestroyComponentNow(Component& c) {
     c.StopAllRoutines();
     if (c.awoken_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
     c.destroyed_ = true;
-    c.NoteUpdateState();
     freeDue_ = true;
     if (!c.entity_->holdsDestroyed_) {
         c.entity_->holdsDestroyed_ = true;
@@ -645,7 +639,6 @@ void World::RunStarts() {
         Component* c = ref.Get();
         if (!c || c->started_ || !c->IsActiveAndEnabled() || c->entity_->IsBeingDestroyed()) continue;
         c->started_ = true;
-        c->NoteUpdateState();
         Guarded("Start", [&] { c->Start(); });
     }
 }
@@ -661,7 +654,7 @@ void World::RunUpdates() {
     updateEnd_ = pass.components.size();
     for (updateCursor_ = 0; updateCursor_ < updateEnd_; ++updateCursor_) {
         Component* c = pass.components[updateCursor_];
-        if (!c || !c->updates_) continue;
+        if (!c || !c->started_ || !c->enabledActive_ || c->destroyed_ || c->noUpdates_) continue;
         if constexpr (Late)
             Guarded("LateUpdate", [c] { c->LateUpdate(); });
         else
