@@ -28,6 +28,9 @@ public:
 
     // Internal: the Box2D fixture (owned by the physics module, cleared when it goes).
     void* nativeFixture = nullptr;
+    // Internal: the physics module's record of this collider while it takes part (cleared when
+    // the record goes), so finding it costs no lookup.
+    void* physicsRecord = nullptr;
 };
 
 class BoxCollider : public Collider {

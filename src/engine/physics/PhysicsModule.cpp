@@ -61,7 +61,10 @@ PhysicsModule::PhysicsModule(World& world) : owner_(world) {
 PhysicsModule::~PhysicsModule() {
     // Components that are still alive lose their handles before the Box2D objects go.
     for (auto& c : colliders_)
-        if (Collider* col = c->collider.Get()) col->nativeFixture = nullptr;
+        if (Collider* col = c->collider.Get()) {
+            col->nativeFixture = nullptr;
+            col->physicsRecord = nullptr;
+        }
     for (auto& b : bodies_)
         if (RigidBody* rb = b->rb.Get()) rb->nativeBody = nullptr;
     colliders_.clear();
@@ -81,8 +84,8 @@ PhysicsModule::BodyRec* PhysicsModule::FindBody(const RigidBody& rb) const {
 }
 
 PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const {
-    auto it = colliderOf_.find(&c);
-    return it != colliderOf_.end() && it->second->collider.Get() == &c ? it->second : nullptr;
+    auto* rec = static_cast<ColliderRec*>(c.physicsRecord);
+    return rec && rec->collider.Get() == &c ? rec : nullptr;
 }
 
 PhysicsModule::BodyRec* PhysicsModule::BodyAbove(const Entity& e) const {
@@ -246,16 +249,14 @@ void PhysicsModule::ApplyPending(BodyRec& rec) {
 void PhysicsModule::AddCollider(Collider& c) {
     ColliderRec* rec = FindCollider(c);
     if (!rec) {
-        if (auto it = colliderOf_.find(&c); it != colliderOf_.end()) DropCollider(it->second);
         auto made = std::make_unique<ColliderRec>();
         made->collider = Ref<Collider>(&c);
-        made->key = &c;
         made->box = c.Shape() == ColliderShape::Box;
         made->index = colliders_.size();
         c.GetEntity().GetTransform().WatchWithAncestors();
         rec = made.get();
         colliders_.push_back(std::move(made));
-        colliderOf_[&c] = rec;
+        c.physicsRecord = rec;
     }
     if (!rec->fixture) Attach(rec);
 }
@@ -266,8 +267,7 @@ void PhysicsModule::RemoveCollider(Collider& c) {
 
 void PhysicsModule::DropCollider(ColliderRec* rec) {
     Detach(rec);
-    if (auto it = colliderOf_.find(rec->key); it != colliderOf_.end() && it->second == rec)
-        colliderOf_.erase(it);
+    if (Collider* c = rec->collider.Get(); c && c->physicsRecord == rec) c->physicsRecord = nullptr;
     SwapRemove(colliders_, rec);
 }
 

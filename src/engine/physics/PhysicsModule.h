@@ -65,7 +65,6 @@ private:
     };
     struct ColliderRec {
         Ref<Collider> collider;
-        const Collider* key = nullptr;  // its entry in colliderOf_
         b2Fixture* fixture = nullptr;   // null while waiting for a body
         BodyRec* owner = nullptr;
         size_t index = 0;
@@ -142,7 +141,6 @@ private:
     // Keyed by address, checked against the record's Ref (addresses are reused).
     std::unordered_map<const Entity*, BodyRec*> staticBodies_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
-    std::unordered_map<const Collider*, ColliderRec*> colliderOf_;
     std::vector<PendingContact> pending_;
     uint64_t deathsSeen_ = 0;   // Object::Deaths() when the records were last checked
     bool reattachDue_ = false;  // colliders wait for a body
