@@ -194,7 +194,12 @@ void World::IndexComponent(Component& c) {
     c.serial_ = nextComponentSerial_++;
     const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
     // Added to an older entity during an update pass: the pass goes on where it was.
+    // A class whose objects have been seen to reach a base hook never has one of its own: its
+    // later objects stay out of that pass.
+    const uint32_t n = c.ClassNumber();
+    const uint8_t noHooks = n < classHookless_.size() ? classHookless_[n] : 0;
     for (ComponentTypeIndex* pass : {&updateOrder_, &lateUpdateOrder_}) {
+        if (noHooks & (pass == &updateOrder_ ? kNoOwnUpdate : kNoOwnLateUpdate)) continue;
         const size_t pos = pass->Insert(key, &c);
         if (pass != updatePass_) continue;
         if (pos <= updateCursor_) ++updateCursor_;
@@ -662,6 +667,9 @@ void World::RunUpdates() {
         if (Late ? c->noOwnLateUpdate_ : c->noOwnUpdate_) {
             pass.components[updateCursor_] = nullptr;
             ++pass.holes;
+            const uint32_t n = c->ClassNumber();
+            if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
+            classHookless_[n] |= Late ? kNoOwnLateUpdate : kNoOwnUpdate;
         }
     }
     updatePass_ = nullptr;
