@@ -170,6 +170,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             out = args[++i];
             return true;
         };
+        // A value that may not be empty: an empty name would name no scene, folder or file.
+        auto filledValue = [&](std::string& out, const std::string& what) {
+            if (!value(out)) return false;
+            if (out.empty()) error = a + " needs " + what + ", not an empty one";
+            return !out.empty();
+        };
         std::string v;
         double num = 0;
         if (a == "--help" || a == "-h") {
@@ -211,29 +217,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
             }
             o.seed = static_cast<unsigned long long>(num);
         } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
-            if (o.scene.empty()) {
-                error = "--scene needs a scene name or a whole build index, not an empty one";
-                return false;
-            }
+            if (!filledValue(o.scene, "a scene name or a whole build index")) return false;
             // A build index is written in digits; "1.5" or "1e0" name no scene.
             if (ParseNumber(o.scene, num) && !AllDigits(o.scene)) {
                 error = "--scene needs a scene name or a whole build index, not '" + o.scene + "'";
                 return false;
             }
         } else if (a == "--quit-after-first-frame") {
-            if (!value(o.quitAfterFirstFrame)) return false;
-            if (o.quitAfterFirstFrame.empty()) {
-                error = "--quit-after-first-frame needs a scene name";
-                return false;
-            }
+            if (!filledValue(o.quitAfterFirstFrame, "a scene name")) return false;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
             // An empty folder name would silently fall back to the player's own save.
-            if (o.dataDir.empty()) {
-                error = "--data-dir needs a folder name, not an empty one";
-                return false;
-            }
+            if (!filledValue(o.dataDir, "a folder name")) return false;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
             std::error_code ec;
@@ -242,17 +236,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, bool& sh
                 return false;
             }
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-            if (o.screenshot.empty()) {
-                error = "--screenshot needs a file name, not an empty one";
-                return false;
-            }
+            if (!filledValue(o.screenshot, "a file name")) return false;
         } else if (a == "--ui-dump") {
-            if (!value(o.uiDump)) return false;
-            if (o.uiDump.empty()) {
-                error = "--ui-dump needs a file name, not an empty one";
-                return false;
-            }
+            if (!filledValue(o.uiDump, "a file name")) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             if (!ParseScreenSize(v, o.screenWidth, o.screenHeight)) {

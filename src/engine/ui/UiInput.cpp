@@ -16,10 +16,6 @@ namespace {
 
 const bool registered = (RegisterModule([](World& w) { return std::make_unique<UiInput>(w); }), true);
 
-Graphic* GraphicAtCanvasPoint(World& world, Vec2 p) {
-    return PointerGraphicAt(world, p);
-}
-
 template <class T>
 T* NearestUp(Entity* e) {
     for (; e; e = e->Parent())
@@ -28,7 +24,7 @@ T* NearestUp(Entity* e) {
 }
 
 Selectable* SelectableAt(World& world, Vec2 p) {
-    Graphic* g = GraphicAtCanvasPoint(world, p);
+    Graphic* g = PointerGraphicAt(world, p);
     return g ? NearestUp<Selectable>(&g->GetEntity()) : nullptr;
 }
 
@@ -48,7 +44,7 @@ UiInput::UiInput(World& world) : world_(world) {
 }
 
 Graphic* UiInput::GraphicAt(World& world, Vec2 screenPixels) {
-    return GraphicAtCanvasPoint(world, Canvas::ScreenToCanvas(screenPixels));
+    return PointerGraphicAt(world, Canvas::ScreenToCanvas(screenPixels));
 }
 
 std::optional<Vec2> UiInput::ScreenPositionOf(const Entity& entity) {
@@ -90,7 +86,7 @@ void UiInput::Animate(float, float) {
 void UiInput::Press(Vec2 p) {
     pressPoint_ = lastPoint_ = p;
     dragging_ = false;
-    Graphic* g = GraphicAtCanvasPoint(world_, p);
+    Graphic* g = PointerGraphicAt(world_, p);
     pressed_.Reset();
     pressedSelectable_.Reset();
     pressedScroll_.Reset();
