@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/FileIO.h"
+
 namespace engine {
 
 bool WriteFileAtomically(const std::string& path, std::string_view text, mode_t mode, std::string* error) {
@@ -17,15 +19,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, mode_t 
     };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return fail(tmp);
-    bool ok = true;
-    for (size_t off = 0; ok && off < text.size();) {
-        ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-        if (n <= 0)
-            ok = false;
-        else
-            off += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     if (!ok) fail(tmp);
     if (::close(fd) != 0 && ok) ok = fail(tmp);
     if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = fail(path);

@@ -50,23 +50,28 @@ FileRead ReadFileBounded(const std::string& path, size_t limit) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+bool WriteAll(int fd, std::string_view bytes) {
+    for (size_t off = 0; off < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // a write that takes nothing would take nothing again
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    bool ok = true;
-    for (size_t off = 0; ok && off < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "nothing more could be written";
-            ok = false;
-        } else {
-            off += static_cast<size_t>(n);
-        }
-    }
+    bool ok = WriteAll(fd, bytes);
+    if (!ok) error = std::strerror(errno);
     if (::close(fd) != 0 && ok) {
         error = std::strerror(errno);
         ok = false;

@@ -28,6 +28,10 @@ FileRead ReadFileBounded(const std::string& path, size_t limit);
 // The text before the first line break (all of it when there is none).
 std::string FirstLine(const std::string& text);
 
+// Writes all of `bytes` to the open file `fd`, going on after interrupted or partial writes;
+// false on failure, with errno saying why.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Writes `bytes` to `path` in place (created or emptied first), checking every write and the
 // close, so a full disk or a file that can't take them is reported. For a file the player names;
 // the game's own files are written with WriteFileAtomically. `error` says why it failed.
