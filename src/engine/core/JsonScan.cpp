@@ -230,6 +230,23 @@ size_t SkipJsonBlanks(std::string_view text, size_t pos) {
     return pos;
 }
 
+bool JsonNestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth) {
     return Scanner(text, pos, maxDepth).Run();
 }

@@ -533,9 +533,11 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, siz
     // is refused before it is parsed, naming where it goes too deep.
     const std::string& content = read.text;
     if (contentHash) *contentHash = std::hash<std::string_view>{}(content);
-    if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
-        LogContentError(relativeFile, scan.path, scan.error);
-        return nullptr;
+    if (JsonNestsDeeperThan(content, MaxContentDepth)) {
+        if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
+            LogContentError(relativeFile, scan.path, scan.error);
+            return nullptr;
+        }
     }
     try {
         return std::make_shared<const Json>(Json::parse(content));
