@@ -4,15 +4,21 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -93,6 +99,85 @@ bool PngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
+// What the content folder tells about its pictures without opening each one, learnt once per
+// run: the sizes the asset generator lists in assets.json, trusted only while a file's byte size
+// and modification time are still the ones listed beside them, and the names in each picture
+// folder, so that a picture without a settings file costs no failed open.
+struct ListedPicture {
+    int width = 0;
+    int height = 0;
+    long long bytes = 0;
+    long long modified = 0;  // nanoseconds since the epoch
+};
+struct PictureIndex {
+    std::string manifestOf;  // the content folder whose manifest was read ("" before)
+    std::unordered_map<std::string, ListedPicture> pictures;                          // by full path
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> folders;  // none: unlisted
+};
+PictureIndex& Index() {
+    static PictureIndex index;
+    return index;
+}
+const bool resetIndex = (RegisterRunReset([] { Index() = {}; }), true);
+
+void ReadManifest(const std::string& contentDir) {
+    PictureIndex& index = Index();
+    index.manifestOf = contentDir;
+    index.pictures.clear();
+    const std::string file = contentDir + "/assets.json";
+    FileRead read = ReadFileBounded(file, MaxContentFileBytes);
+    if (read.missing) return;  // content made by hand: every picture is measured from its file
+    auto j = read.ok ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
+    if (!j.is_object()) {
+        Log::Warning("The asset manifest '" + file + "' couldn't be read; picture sizes are read from the files");
+        return;
+    }
+    for (auto& [path, entry] : j.items()) {
+        if (!entry.is_object() || entry.value("type", "") != "picture") continue;
+        auto number = [&](const char* key) {
+            auto it = entry.find(key);
+            return it != entry.end() && it->is_number_integer() ? it->get<long long>() : -1LL;
+        };
+        ListedPicture p{static_cast<int>(number("width")), static_cast<int>(number("height")), number("bytes"),
+                        number("modified")};
+        if (p.width > 0 && p.height > 0 && p.bytes >= 0 && p.modified >= 0)
+            index.pictures[contentDir + "/" + path] = p;
+    }
+}
+
+// The size the manifest lists for the picture at `fullPath`, when the file is still the one listed.
+bool ListedSize(const std::string& fullPath, int& width, int& height) {
+    PictureIndex& index = Index();
+    if (index.manifestOf != Assets::ContentDir()) ReadManifest(Assets::ContentDir());
+    auto it = index.pictures.find(fullPath);
+    if (it == index.pictures.end()) return false;
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) != 0) return false;
+    const long long modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    if (info.st_size != it->second.bytes || modified != it->second.modified) return false;
+    width = it->second.width;
+    height = it->second.height;
+    return true;
+}
+
+// False only when the listing of the file's folder has no such name.
+bool MayExist(const std::string& fullPath) {
+    const size_t slash = fullPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fullPath.substr(0, slash);
+    auto& folders = Index().folders;
+    auto it = folders.find(folder);
+    if (it == folders.end()) {
+        std::optional<std::unordered_set<std::string>> names;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            names.emplace();
+            while (const dirent* e = ::readdir(dir)) names->insert(e->d_name);
+            ::closedir(dir);
+        }
+        it = folders.emplace(folder, std::move(names)).first;
+    }
+    return !it->second || it->second->count(fullPath.substr(slash + 1)) > 0;
+}
+
 // The file's pixels in RGBA32; null with `error` set when it can't be read.
 SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
     SDL_Surface* raw = IMG_Load(path.c_str());
@@ -118,7 +203,7 @@ const bool registered = [] {
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
     sprite->path = fullPath;
-    if (!PngSize(fullPath, sprite->width, sprite->height)) {
+    if (!ListedSize(fullPath, sprite->width, sprite->height) && !PngSize(fullPath, sprite->width, sprite->height)) {
         // Not a PNG: decoded now, so that a file that isn't a picture is a load error.
         SDL_Surface* rgba = DecodeRgba(fullPath, error);
         if (!rgba) return nullptr;
@@ -126,7 +211,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::strin
         sprite->height = rgba->h;
         sprite->surface_ = std::shared_ptr<void>(rgba, FreeSurface);
     }
-    ReadSettings(fullPath, *sprite);
+    if (MayExist(fullPath + ".json")) ReadSettings(fullPath, *sprite);
     return sprite;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A picture asset: a PNG with its pixel size (from the file's header: the pixels are decoded
-// when first drawn), pixels per world unit (100 unless a sidecar "<file>.json" says
+// A picture asset: a PNG with its pixel size (as the content's assets.json lists it while the
+// file is still the one listed, else from the file's header: the pixels are decoded when first
+// drawn), pixels per world unit (100 unless a sidecar "<file>.json" says
 // {"pixelsPerUnit": N}) and the border an interface picture keeps unstretched (none unless the
 // sidecar says {"border": [left, bottom, right, top]} in pixels). The renderer makes its texture
 // on first draw and keeps it itself, so a picture never holds a texture of a renderer that is gone.

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/World.h"
@@ -461,6 +462,53 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     EXPECT_FALSE(cut->Surface());
     EXPECT_EQ(tw.ErrorCount(), 1);
     EXPECT_TRUE(tw.LoggedContaining("cut.png' couldn't be decoded", LogLevel::Error));
+    Assets::SetContentDir(before);
+}
+
+// The asset generator lists each picture's size in assets.json with the file's byte size and
+// modification time; a listed size holds only while the file is still the one listed.
+TEST(PictureAssets, ListedSizesHoldOnlyForTheFileListed) {
+    TestWorld tw;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(tw.DataDir()) / "listed";
+    const fs::path other = fs::path(tw.DataDir()) / "unlisted";
+    auto png = Solid(0x11223344, 30, 20);
+    auto entry = [&](const char* name, int width, long long bytesOff, long long modifiedOff) {
+        struct stat info {};
+        EXPECT_EQ(::stat((dir / "art" / name).c_str(), &info), 0);
+        const long long modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+        return "\"art/" + std::string(name) + "\": {\"type\": \"picture\", \"width\": " + std::to_string(width) +
+               ", \"height\": 21, \"bytes\": " + std::to_string(info.st_size + bytesOff) +
+               ", \"modified\": " + std::to_string(modified + modifiedOff) + "}";
+    };
+    for (const fs::path& root : {dir, other}) {
+        fs::create_directories(root / "art");
+        for (const char* name : {"same.png", "resized.png", "touched.png", "new.png"})
+            ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->Surface().get()), (root / "art" / name).c_str()), 0);
+    }
+    // The listing says 31x21, so a picture measured as that was never opened.
+    std::ofstream(dir / "assets.json") << "{" << entry("same.png", 31, 0, 0) << ", "
+                                       << entry("resized.png", 31, 1, 0) << ", " << entry("touched.png", 31, 0, 1)
+                                       << "}";
+    std::ofstream(other / "assets.json") << "{\"art/same.png\": ";
+
+    const std::string before = Assets::ContentDir();
+    struct Case {
+        fs::path root;
+        const char* picture;
+        int width;
+    };
+    for (const Case& c : {Case{dir, "art/same.png", 31}, Case{dir, "art/resized.png", 30},
+                          Case{dir, "art/touched.png", 30}, Case{dir, "art/new.png", 30},
+                          Case{other, "art/same.png", 30}}) {
+        Assets::SetContentDir(c.root.string());
+        std::string error;
+        auto picture = Assets::Get<Sprite>(c.picture, error);
+        ASSERT_TRUE(picture) << c.picture << ": " << error;
+        EXPECT_EQ(picture->width, c.width) << c.root << " " << c.picture;
+        Assets::Clear();
+    }
+    EXPECT_TRUE(tw.LoggedContaining("unlisted/assets.json' couldn't be read", LogLevel::Warning));
     Assets::SetContentDir(before);
 }
 
