@@ -82,7 +82,8 @@ bool AudioMixer::Open(bool headless) {
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, 1024) != 0) {
         Log::Warning(std::string("Audio is off: the audio device could not open: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio system stays up for the run, as it does when a device opens: quitting it waits
+        // for SDL's device watcher thread, which looks for a stop only every tenth of a second.
         return false;
     }
     int frequency = 0, channels = 0;

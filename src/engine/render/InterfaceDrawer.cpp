@@ -86,6 +86,11 @@ Vec2 InterfaceDrawer::Frame::LocalToScreen(const Vec2& local) const {
     return {c.x * scale, static_cast<float>(screenHeight) - c.y * scale};
 }
 
+float InterfaceDrawer::Frame::AreaOnScreen() const {
+    const Vec2 o = ToScreen({0, 0}), x = ToScreen({1, 0}) - o, y = ToScreen({0, 1}) - o;
+    return std::fabs(x.x * y.y - x.y * y.x);
+}
+
 void InterfaceDrawer::DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip) {
     UiRect* rect = e.GetComponent<UiRect>();
     Frame f;
@@ -121,6 +126,9 @@ void InterfaceDrawer::DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip) {
 }
 
 void InterfaceDrawer::DrawImage(Renderer& r, const Frame& f, Image& image) {
+    // Scaled to nothing (a panel before it opens), the rectangle shows nothing: its picture is
+    // not decoded for it.
+    if (f.AreaOnScreen() == 0) return;
     Vec2 origin{0, 0}, size{1, 1};  // the drawn part of the rectangle, in its 0..1 coordinates
     SDL_Texture* texture = image.sprite ? r.TextureOf(image.sprite) : nullptr;
     if (image.sprite && !texture) return;  // a picture that can't be drawn draws nothing

@@ -46,6 +46,7 @@ class InterfaceDrawer {
         int screenHeight = 0;
         Vec2 ToScreen(const Vec2& normalized) const { return LocalToScreen(lo + normalized * size); }
         Vec2 LocalToScreen(const Vec2& local) const;
+        float AreaOnScreen() const;  // in square pixels
     };
     void DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip);
     void DrawImage(Renderer& r, const Frame& f, Image& image);

@@ -1,16 +1,15 @@
 #include "engine/services/Http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <mutex>
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/services/Curl.h"
 
 namespace engine {
 
 struct HttpState {
+    const Curl* curl = nullptr;  // set once the request is started
     std::string url;
     std::vector<unsigned char> body;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -27,8 +26,8 @@ struct HttpState {
 
     ~HttpState() { Release(); }
     void Release() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) curl->easy_cleanup(easy);
+        if (headerList) curl->slist_free_all(headerList);
         easy = nullptr;
         headerList = nullptr;
     }
@@ -87,18 +86,20 @@ const char* Name(HttpResult r) {
 }
 
 bool HttpAddressAllowed(std::string_view url, std::string& why) {
-    CURLU* u = curl_url();
+    const Curl* curl = LoadCurl(why);
+    if (!curl) return false;
+    CURLU* u = curl->url();
     bool ok = false;
-    if (curl_url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) {
+    if (curl->url_set(u, CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) {
         why = "'" + std::string(url) + "' is not a valid address";
     } else {
         char* scheme = nullptr;
         char* host = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        curl->url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl->url_get(u, CURLUPART_HOST, &host, 0);
         std::string s = scheme ? scheme : "", h = host ? host : "";
-        curl_free(scheme);
-        curl_free(host);
+        curl->free(scheme);
+        curl->free(host);
         if (s == "https" && !h.empty())
             ok = true;
         else if (s == "http" && IsLoopbackHost(h))
@@ -107,7 +108,7 @@ bool HttpAddressAllowed(std::string_view url, std::string& why) {
             why = "Refused to send to '" + std::string(url) +
                   "': only https addresses, or http to this machine, are sent to";
     }
-    curl_url_cleanup(u);
+    curl->url_cleanup(u);
     return ok;
 }
 
@@ -157,22 +158,18 @@ void Task::promise_type::unhandled_exception() {
 
 // --- The module
 
-HttpModule::HttpModule(World&) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-}
+HttpModule::HttpModule(World&) {}
 
 HttpModule::~HttpModule() {
     // Requests still running when the game ends are dropped with the coroutines awaiting them.
     auto drop = [this](const std::shared_ptr<HttpState>& s) {
-        if (s->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), s->easy);
+        if (s->easy) curl_->multi_remove_handle(static_cast<CURLM*>(multi_), s->easy);
         s->Release();
         if (auto h = std::exchange(s->waiter, {})) h.destroy();
     };
     for (auto& s : running_) drop(s);
     for (auto& s : finished_) drop(s);
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpModule* HttpModule::Find() {
@@ -193,28 +190,36 @@ void HttpModule::Start(const std::shared_ptr<HttpState>& s) {
         finished_.push_back(s);
         return;
     }
-    CURL* e = curl_easy_init();
+    // curl is loaded by the first request, not at start (HttpAddressAllowed has loaded it).
+    if (!multi_) {
+        std::string error;
+        curl_ = LoadCurl(error);
+        multi_ = curl_->multi_init();
+    }
+    const Curl& curl = *curl_;
+    s->curl = curl_;
+    CURL* e = curl.easy_init();
     s->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(s->body.data()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s->body.size()));
-    for (auto& [name, value] : s->headers) s->headerList = curl_slist_append(s->headerList, (name + ": " + value).c_str());
+    curl.easy_setopt(e, CURLOPT_URL, s->url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_POST, 1L);
+    curl.easy_setopt(e, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(s->body.data()));
+    curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s->body.size()));
+    for (auto& [name, value] : s->headers) s->headerList = curl.slist_append(s->headerList, (name + ": " + value).c_str());
     // No "Expect: 100-continue" round trip: the header the game sets is the only one it adds.
-    s->headerList = curl_slist_append(s->headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->headerList);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeAnswer);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, HttpRequest::ConnectTimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, HttpRequest::TimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    s->headerList = curl.slist_append(s->headerList, "Expect:");
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, s->headerList);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeAnswer);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, HttpRequest::ConnectTimeoutSeconds);
+    curl.easy_setopt(e, CURLOPT_TIMEOUT, HttpRequest::TimeoutSeconds);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_PRIVATE, s.get());
+    if (curl.multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         s->Fail(HttpResult::ConnectionError, "Connection error: the request could not be started");
         s->Release();
         finished_.push_back(s);
@@ -230,9 +235,9 @@ void HttpModule::BeginFrame() {
 
     auto* multi = static_cast<CURLM*>(multi_);
     int still = 0;
-    curl_multi_perform(multi, &still);
+    if (multi) curl_->multi_perform(multi, &still);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = multi ? curl_->multi_info_read(multi, &left) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* e = msg->easy_handle;
         auto it = std::find_if(running_.begin(), running_.end(), [e](const auto& s) { return s->easy == e; });
@@ -240,8 +245,8 @@ void HttpModule::BeginFrame() {
         std::shared_ptr<HttpState> s = *it;
         running_.erase(it);
         CURLcode rc = msg->data.result;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &s->code);
-        std::string detail = s->errorBuffer[0] ? std::string(s->errorBuffer) : curl_easy_strerror(rc);
+        curl_->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &s->code);
+        std::string detail = s->errorBuffer[0] ? std::string(s->errorBuffer) : curl_->easy_strerror(rc);
         if (rc == CURLE_OK) {
             if (s->code >= 400)
                 s->Fail(HttpResult::ProtocolError, "Protocol error: HTTP " + std::to_string(s->code) + " from " + s->url);
@@ -257,7 +262,7 @@ void HttpModule::BeginFrame() {
         } else {
             s->Fail(HttpResult::ConnectionError, "Connection error: " + detail);
         }
-        curl_multi_remove_handle(multi, e);
+        curl_->multi_remove_handle(multi, e);
         s->Release();
         resume.push_back(std::move(s));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP POST over libcurl's multi interface, polled once a frame (input phase), so the frame
+// HTTP POST over libcurl's multi interface (loaded by the first request), polled once a frame (input phase), so the frame
 // loop never waits for the network. A coroutine awaits a sent request inside an engine::Task
 // and resumes in the frame loop when the request has finished; a request that ended in an
 // error state makes the await throw an HttpError whose message says what failed.
@@ -37,6 +37,7 @@ class HttpError : public std::runtime_error {
 };
 
 struct HttpState;
+struct Curl;
 
 // One request: made, given its body and headers, then sent (once).
 class HttpRequest {
@@ -105,7 +106,8 @@ class HttpModule : public Module {
     void Start(const std::shared_ptr<HttpState>& state);
 
   private:
-    void* multi_ = nullptr;
+    const Curl* curl_ = nullptr;
+    void* multi_ = nullptr;  // made by the first request
     std::vector<std::shared_ptr<HttpState>> running_;
     std::vector<std::shared_ptr<HttpState>> finished_;  // resumed in the next poll
 };

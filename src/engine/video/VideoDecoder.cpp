@@ -1,43 +1,34 @@
 #include "engine/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
+#include "engine/video/Ffmpeg.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
 namespace {
 
-// FFmpeg's own messages would duplicate the ones we log with the file's path.
-const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
-
-std::string AvError(int code) {
+std::string AvError(const Ffmpeg& ff, int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
+    ff.av_strerror(code, buf, sizeof buf);
     return buf;
 }
 
 // Opens a local file only: a name is never taken for a network address or a device.
-int OpenInput(AVFormatContext** fmt, const std::string& path) {
+int OpenInput(const Ffmpeg& ff, AVFormatContext** fmt, const std::string& path) {
     AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    int err = avformat_open_input(fmt, path.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
+    ff.av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    int err = ff.avformat_open_input(fmt, path.c_str(), nullptr, &opts);
+    ff.av_dict_free(&opts);
     if (err < 0) return err;
-    return avformat_find_stream_info(*fmt, nullptr);
+    return ff.avformat_find_stream_info(*fmt, nullptr);
 }
 
-VideoInfo InfoOf(AVFormatContext* fmt, int index) {
+VideoInfo InfoOf(const Ffmpeg& ff, AVFormatContext* fmt, int index) {
     AVStream* st = fmt->streams[index];
     VideoInfo info;
     info.width = st->codecpar->width;
     info.height = st->codecpar->height;
-    AVRational rate = av_guess_frame_rate(fmt, st, nullptr);
+    AVRational rate = ff.av_guess_frame_rate(fmt, st, nullptr);
     info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
         info.length = static_cast<double>(st->duration) * av_q2d(st->time_base);
@@ -49,6 +40,8 @@ VideoInfo InfoOf(AVFormatContext* fmt, int index) {
 }  // namespace
 
 struct VideoDecoder::Impl {
+    explicit Impl(const Ffmpeg& f) : ff(f) {}
+    const Ffmpeg& ff;
     AVFormatContext* fmt = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -66,18 +59,18 @@ struct VideoDecoder::Impl {
     double lastTime = -1;
 
     ~Impl() {
-        sws_freeContext(sws);
-        av_frame_free(&latest);
-        av_frame_free(&pending);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&fmt);
+        ff.sws_freeContext(sws);
+        ff.av_frame_free(&latest);
+        ff.av_frame_free(&pending);
+        ff.av_packet_free(&packet);
+        ff.avcodec_free_context(&codec);
+        ff.avformat_close_input(&fmt);
     }
 
     // The next frame of the stream into `pending`; false at the end (or on a broken stream).
     bool Next() {
         while (true) {
-            int r = avcodec_receive_frame(codec, pending);
+            int r = ff.avcodec_receive_frame(codec, pending);
             if (r == 0) {
                 int64_t pts = pending->best_effort_timestamp;
                 pendingTime = pts == AV_NOPTS_VALUE ? lastTime + frameTime
@@ -85,60 +78,72 @@ struct VideoDecoder::Impl {
                 return true;
             }
             if (r != AVERROR(EAGAIN) || draining) return false;
-            r = av_read_frame(fmt, packet);
+            r = ff.av_read_frame(fmt, packet);
             if (r < 0) {
                 // End of the file: the decoder gives up the frames it still holds.
                 draining = true;
-                avcodec_send_packet(codec, nullptr);
+                ff.avcodec_send_packet(codec, nullptr);
                 continue;
             }
-            if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+            if (packet->stream_index == stream) ff.avcodec_send_packet(codec, packet);
+            ff.av_packet_unref(packet);
         }
     }
 };
 
-VideoDecoder::VideoDecoder() : impl_(std::make_unique<Impl>()) {}
+VideoDecoder::VideoDecoder(const Ffmpeg& ff) : impl_(std::make_unique<Impl>(ff)) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Probe(const std::string& path, VideoInfo& info, std::string& error) {
-    AVFormatContext* fmt = nullptr;
-    int err = OpenInput(&fmt, path);
-    int index = err < 0 ? err : av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) {
-        error = "cannot open video '" + path + "': " + AvError(index);
-        avformat_close_input(&fmt);
+    std::string loadError;
+    const Ffmpeg* ff = LoadFfmpeg(loadError);
+    if (!ff) {
+        error = "cannot open video '" + path + "': " + loadError;
         return false;
     }
-    info = InfoOf(fmt, index);
-    avformat_close_input(&fmt);
+    AVFormatContext* fmt = nullptr;
+    int err = OpenInput(*ff, &fmt, path);
+    int index = err < 0 ? err : ff->av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) {
+        error = "cannot open video '" + path + "': " + AvError(*ff, index);
+        ff->avformat_close_input(&fmt);
+        return false;
+    }
+    info = InfoOf(*ff, fmt, index);
+    ff->avformat_close_input(&fmt);
     return true;
 }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::string& error) {
-    std::unique_ptr<VideoDecoder> d(new VideoDecoder());
+    std::string loadError;
+    const Ffmpeg* ff = LoadFfmpeg(loadError);
+    if (!ff) {
+        error = "cannot open video '" + path + "': " + loadError;
+        return nullptr;
+    }
+    std::unique_ptr<VideoDecoder> d(new VideoDecoder(*ff));
     Impl& m = *d->impl_;
     const AVCodec* codec = nullptr;
-    int err = OpenInput(&m.fmt, path);
-    if (err >= 0) err = m.stream = av_find_best_stream(m.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (err >= 0 && !(m.codec = avcodec_alloc_context3(codec))) err = AVERROR(ENOMEM);
-    if (err >= 0) err = avcodec_parameters_to_context(m.codec, m.fmt->streams[m.stream]->codecpar);
+    int err = OpenInput(*ff, &m.fmt, path);
+    if (err >= 0) err = m.stream = ff->av_find_best_stream(m.fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (err >= 0 && !(m.codec = ff->avcodec_alloc_context3(codec))) err = AVERROR(ENOMEM);
+    if (err >= 0) err = ff->avcodec_parameters_to_context(m.codec, m.fmt->streams[m.stream]->codecpar);
     if (err >= 0) {
         m.codec->thread_count = 1;
-        err = avcodec_open2(m.codec, codec, nullptr);
+        err = ff->avcodec_open2(m.codec, codec, nullptr);
     }
     if (err >= 0) {
-        m.packet = av_packet_alloc();
-        m.pending = av_frame_alloc();
-        m.latest = av_frame_alloc();
+        m.packet = ff->av_packet_alloc();
+        m.pending = ff->av_frame_alloc();
+        m.latest = ff->av_frame_alloc();
         if (!m.packet || !m.pending || !m.latest) err = AVERROR(ENOMEM);
     }
     if (err < 0) {
-        error = "cannot open video '" + path + "': " + AvError(err);
+        error = "cannot open video '" + path + "': " + AvError(*ff, err);
         return nullptr;
     }
     AVStream* st = m.fmt->streams[m.stream];
-    d->info_ = InfoOf(m.fmt, m.stream);
+    d->info_ = InfoOf(*ff, m.fmt, m.stream);
     m.startPts = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     m.timeBase = av_q2d(st->time_base);
     if (d->info_.frameRate > 0) m.frameTime = 1.0 / d->info_.frameRate;
@@ -157,8 +162,8 @@ bool VideoDecoder::DecodeUntil(double time) {
             m.havePending = true;
         }
         if (m.pendingTime > time + 1e-6) break;
-        av_frame_unref(m.latest);
-        av_frame_move_ref(m.latest, m.pending);
+        m.ff.av_frame_unref(m.latest);
+        m.ff.av_frame_move_ref(m.latest, m.pending);
         m.havePending = false;
         m.haveLatest = true;
         m.lastTime = m.pendingTime;
@@ -174,20 +179,20 @@ bool VideoDecoder::Upload(RenderTexture& texture) {
     if (!m.haveLatest || texture.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
         return false;
     AVFrame* f = m.latest;
-    m.sws = sws_getCachedContext(m.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
-                                 AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m.sws = m.ff.sws_getCachedContext(m.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.sws) return false;
     uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(texture.pixels.data()), nullptr, nullptr, nullptr};
     int stride[4] = {w * 4, 0, 0, 0};
-    sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, stride);
+    m.ff.sws_scale(m.sws, f->data, f->linesize, 0, f->height, dst, stride);
     ++texture.version;
     return true;
 }
 
 bool VideoDecoder::Rewind() {
     Impl& m = *impl_;
-    if (av_seek_frame(m.fmt, m.stream, m.startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
-    avcodec_flush_buffers(m.codec);
+    if (m.ff.av_seek_frame(m.fmt, m.stream, m.startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    m.ff.avcodec_flush_buffers(m.codec);
     m.draining = false;
     m.havePending = false;
     m.lastTime = -1;

@@ -1,12 +1,13 @@
 #pragma once
-// One open video file (FFmpeg): frames in order with their times, and the conversion of a
-// frame into a render texture's ARGB pixels (scaled to the texture's size).
+// One open video file (FFmpeg, loaded by the first one): frames in order with their times, and
+// the conversion of a frame into a render texture's ARGB pixels (scaled to the texture's size).
 #include <memory>
 #include <string>
 
 namespace engine {
 
 class RenderTexture;
+struct Ffmpeg;
 
 struct VideoInfo {
     int width = 0;
@@ -43,7 +44,7 @@ class VideoDecoder {
     struct Impl;
 
   private:
-    VideoDecoder();
+    explicit VideoDecoder(const Ffmpeg& ff);
     std::unique_ptr<Impl> impl_;
     VideoInfo info_;
     bool finished_ = false;
