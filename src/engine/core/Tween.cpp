@@ -58,13 +58,8 @@ Tween& Tween::SetUpdate(bool unscaled) {
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-    if (target) {
-        target_ = target->Anchor();
-        targetKey_ = target->Anchor().get();
-    } else {
-        target_.reset();
-        targetKey_ = nullptr;
-    }
+    target_ = target;
+    hasTarget_ = target != nullptr;
     return *this;
 }
 
@@ -74,13 +69,11 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 }
 
 bool Tween::IsTarget(const Object* object) const {
-    return object && targetKey_ == object->Anchor().get() && !TargetGone();
+    return object && target_.Get() == object;
 }
 
 bool Tween::TargetGone() const {
-    if (!targetKey_) return false;
-    auto anchor = target_.lock();
-    return !anchor || !anchor->target;
+    return hasTarget_ && !target_;
 }
 
 void Tween::Kill() {

@@ -90,7 +90,7 @@ public:
     virtual float Duration() const { return duration_; }
     // Delay plus duration: the room the tween takes in a sequence.
     float FullLength() const { return delay_ + Duration(); }
-    bool HasTarget() const { return targetKey_ != nullptr; }
+    bool HasTarget() const { return hasTarget_; }
     bool IsTarget(const Object* object) const;
     // True when the tween belongs to a sequence (the sequence drives it).
     bool IsNested() const { return nested_; }
@@ -147,8 +147,8 @@ private:
     bool inHook_ = false;
     bool endPending_ = false;
     State state_ = State::Pending;
-    std::weak_ptr<ObjectAnchor> target_;
-    const ObjectAnchor* targetKey_ = nullptr;
+    Ref<const Object> target_;
+    bool hasTarget_ = false;
     std::function<void()> onComplete_;
 };
 

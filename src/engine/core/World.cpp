@@ -20,6 +20,13 @@ std::vector<std::function<void()>>& Resets() {
     static std::vector<std::function<void()>> r;
     return r;
 }
+// A queue drained by taking it whole: its storage goes back once drained, unless the drain queued
+// more, so a queue filled and drained every frame allocates nothing.
+template <class T>
+void GiveBackStorage(std::vector<T>& queue, std::vector<T>& drained) {
+    drained.clear();
+    if (queue.empty()) queue.swap(drained);
+}
 }  // namespace
 
 void ReportCallbackError(const char* where, const std::exception& e) {
@@ -441,21 +448,25 @@ void World::ProcessDestroys() {
 
     // Destroys requested by OnDestroy callbacks are handled in the same pass.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto entities = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        auto components = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
+        std::vector<Ref<Entity>> entities;
+        entities.swap(destroyQueue_);
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
         for (auto& c : components)
             if (c) DestroyComponentNow(*c);
         for (auto& e : entities)
             if (e) DestroyNow(*e);
+        GiveBackStorage(componentDestroyQueue_, components);
+        GiveBackStorage(destroyQueue_, entities);
     }
     // Free what is gone: components first (only the entities that hold destroyed ones are
     // visited), then entities (entities_ is in creation order, so only those made since the
     // first one destroyed are visited).
     if (!freeDue_) return;
     freeDue_ = false;
-    for (Entity* e : std::exchange(holdingDestroyed_, {})) {
+    std::vector<Entity*> holding;
+    holding.swap(holdingDestroyed_);
+    for (Entity* e : holding) {
         e->holdsDestroyed_ = false;
         std::erase_if(e->components_, [this](const std::unique_ptr<Component>& c) {
             if (!c->destroyed_) return false;
@@ -463,6 +474,7 @@ void World::ProcessDestroys() {
             return true;
         });
     }
+    GiveBackStorage(holdingDestroyed_, holding);
     if (firstDestroyedSerial_ != kNoSerial) {
         auto first = std::lower_bound(entities_.begin(), entities_.end(), firstDestroyedSerial_,
                                       [](const std::unique_ptr<Entity>& e, uint64_t serial) { return e->serial_ < serial; });
@@ -638,14 +650,15 @@ void World::NotifyAppFinished() {
 // --- The frame
 
 void World::RunStarts() {
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
+    std::vector<Ref<Component>> pending;
+    pending.swap(pendingStart_);
     for (auto& ref : pending) {
         Component* c = ref.Get();
         if (!c || c->started_ || !c->IsActiveAndEnabled() || c->entity_->IsBeingDestroyed()) continue;
         c->started_ = true;
         Guarded("Start", [&] { c->Start(); });
     }
+    GiveBackStorage(pendingStart_, pending);
 }
 
 template <bool Late>

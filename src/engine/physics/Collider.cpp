@@ -26,8 +26,9 @@ PhysicsModule* ModuleOf(const Component& c) {
 }
 }  // namespace
 
-// The module drops a fixture whose component went without telling it at its next step.
-Collider::~Collider() = default;
+Collider::~Collider() {
+    if (physicsRecord) PhysicsModule::NoteStrayRecord();
+}
 
 void Collider::Awake() {}
 
@@ -40,6 +41,8 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
+    // Usually gone already, with the disable that comes first.
+    if (!physicsRecord) return;
     if (PhysicsModule* m = ModuleOf(*this)) m->RemoveCollider(*this);
 }
 

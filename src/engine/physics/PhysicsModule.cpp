@@ -33,14 +33,17 @@ b2BodyType ToB2(BodyType t) {
     return b2_dynamicBody;
 }
 
+// Takes `rec` out of `v` (the last record moves into its place) and hands it over.
 template <class Rec>
-void SwapRemove(std::vector<std::unique_ptr<Rec>>& v, Rec* rec) {
+std::unique_ptr<Rec> SwapRemove(std::vector<std::unique_ptr<Rec>>& v, Rec* rec) {
     size_t i = rec->index;
     if (i + 1 != v.size()) {
         std::swap(v[i], v.back());
         v[i]->index = i;
     }
+    std::unique_ptr<Rec> taken = std::move(v.back());
     v.pop_back();
+    return taken;
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -249,7 +252,14 @@ void PhysicsModule::ApplyPending(BodyRec& rec) {
 void PhysicsModule::AddCollider(Collider& c) {
     ColliderRec* rec = FindCollider(c);
     if (!rec) {
-        auto made = std::make_unique<ColliderRec>();
+        // The swipe line adds and drops a collider every frame: records are reused.
+        std::unique_ptr<ColliderRec> made;
+        if (spareColliders_.empty()) {
+            made = std::make_unique<ColliderRec>();
+        } else {
+            made = std::move(spareColliders_.back());
+            spareColliders_.pop_back();
+        }
         made->collider = Ref<Collider>(&c);
         made->box = c.Shape() == ColliderShape::Box;
         made->index = colliders_.size();
@@ -268,7 +278,9 @@ void PhysicsModule::RemoveCollider(Collider& c) {
 void PhysicsModule::DropCollider(ColliderRec* rec) {
     Detach(rec);
     if (Collider* c = rec->collider.Get(); c && c->physicsRecord == rec) c->physicsRecord = nullptr;
-    SwapRemove(colliders_, rec);
+    std::unique_ptr<ColliderRec> spare = SwapRemove(colliders_, rec);
+    *spare = ColliderRec{};
+    spareColliders_.push_back(std::move(spare));
 }
 
 void PhysicsModule::Attach(ColliderRec* rec) {
@@ -458,7 +470,7 @@ void PhysicsModule::FollowWatchedChanges() {
 
 void PhysicsModule::SyncBeforeStep() {
     // Records whose component or entity went without telling us (only when something died).
-    if (Object::Deaths() != deathsSeen_) DropGoneRecords();
+    if (strayRecords_ != straysSeen_) DropGoneRecords();
     // Colliders whose body went: they join the next one up (or a static body of their own).
     if (reattachDue_) {
         reattachDue_ = false;
@@ -549,7 +561,7 @@ void PhysicsModule::DropGoneRecords() {
         BodyRec* b = bodies_[i].get();
         if (b->implicit ? !b->entity : !b->rb) DestroyBody(b);
     }
-    deathsSeen_ = Object::Deaths();
+    straysSeen_ = strayRecords_;
 }
 
 void PhysicsModule::SceneUnloaded() {

@@ -38,6 +38,10 @@ public:
     void SetGravity(const Vec2& g);
     void LayerMatrixChanged() { refilter_ = true; }
 
+    // A component died still holding its record (it went without telling the module): the next
+    // step drops the records left behind.
+    static void NoteStrayRecord() { ++strayRecords_; }
+
     b2World& NativeWorld() { return *world_; }
     size_t BodyCount() const { return bodies_.size(); }
 
@@ -138,11 +142,13 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // dropped records, for reuse
     // Keyed by address, checked against the record's Ref (addresses are reused).
     std::unordered_map<const Entity*, BodyRec*> staticBodies_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
     std::vector<PendingContact> pending_;
-    uint64_t deathsSeen_ = 0;   // Object::Deaths() when the records were last checked
+    static inline uint64_t strayRecords_ = 0;
+    uint64_t straysSeen_ = 0;  // strayRecords_ when the records were last checked
     bool reattachDue_ = false;  // colliders wait for a body
     bool refilter_ = false;
 };

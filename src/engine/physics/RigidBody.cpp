@@ -25,8 +25,9 @@ PhysicsModule* ModuleOf(const Component& c) {
 }
 }  // namespace
 
-// The module drops a body whose component went without telling it at its next step.
-RigidBody::~RigidBody() = default;
+RigidBody::~RigidBody() {
+    if (nativeBody) PhysicsModule::NoteStrayRecord();
+}
 
 void RigidBody::Awake() {}
 
