@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Event.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -268,7 +269,15 @@ void PhysicsModule::AddCollider(Collider& c) {
         colliders_.push_back(std::move(made));
         c.physicsRecord = rec;
     }
-    if (!rec->fixture) Attach(rec);
+    if (rec->fixture) return;
+    if (Time::TimeScale() == 0) {
+        // No step runs while time stands still, so nothing can meet the collider yet: it joins
+        // a body at the next step. The swipe line, still made and dropped every frame during a
+        // pause, then never reaches Box2D, whose list of moved proxies only a step empties.
+        reattachDue_ = true;
+        return;
+    }
+    Attach(rec);
 }
 
 void PhysicsModule::RemoveCollider(Collider& c) {

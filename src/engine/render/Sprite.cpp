@@ -9,10 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -185,6 +189,7 @@ SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
         error = std::string("the picture couldn't be read: ") + IMG_GetError();
         return nullptr;
     }
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;  // as the game's pictures are
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) error = std::string("the picture couldn't be converted: ") + SDL_GetError();
@@ -225,6 +230,43 @@ const std::shared_ptr<void>& Sprite::Surface() const {
             Log::Error("Picture '" + path + "' couldn't be decoded: " + error);
     }
     return surface_;
+}
+
+void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
+    std::vector<const Sprite*> todo;
+    for (const Sprite* s : pictures)
+        if (s && !s->surface_ && !s->decodeTried_) todo.push_back(s);
+    std::sort(todo.begin(), todo.end());
+    todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
+    if (todo.size() < 2) return;  // nothing to share out
+    // Largest first, so that no thread is left alone with a big picture at the end.
+    std::stable_sort(todo.begin(), todo.end(), [](const Sprite* a, const Sprite* b) {
+        return static_cast<long long>(a->width) * a->height > static_cast<long long>(b->width) * b->height;
+    });
+    // The picture library sets itself up on first use: once, here, before threads share it.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        std::string error;
+        for (size_t i; (i = next++) < todo.size();) decoded[i] = DecodeRgba(todo[i]->path, error);
+    };
+    constexpr size_t kMaxThreads = 8;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min({todo.size(), kMaxThreads, cores});
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < threads) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: this one does the rest.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        if (!decoded[i]) continue;
+        todo[i]->surface_ = std::shared_ptr<void>(decoded[i], FreeSurface);
+        todo[i]->decodeTried_ = true;
+    }
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vector<uint32_t>& rgba,

@@ -30,6 +30,9 @@ class Sprite {
     // asked for (a picture nothing draws is never decoded) and kept; null, logged once, when the
     // file can't be decoded.
     const std::shared_ptr<void>& Surface() const;
+    // Decodes those of `pictures` not decoded yet side by side on several threads (the new
+    // pictures of a frame); one that fails is left for Surface() to try again and log.
+    static void DecodeAll(const std::vector<const Sprite*>& pictures);
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
@@ -57,6 +58,21 @@ TEST(Collider, AddedOverFramesAndRemovedOldestFirst) {
         EXPECT_NEAR(centres[i].x, 10 + 2 * (i + 2), 1e-4f);
         EXPECT_NEAR(centres[i].y, 20, 1e-4f);
     }
+}
+
+TEST(Collider, MadeWhileTimeStandsStillReachesThePhysicsOnceTimeRuns) {
+    // A trail drawn during a pause: what is made and dropped meanwhile never reaches Box2D (it
+    // would pile up there until the next step), what is left takes part from the next step.
+    TestWorld tw;
+    Entity& line = tw->CreateEntity("Line");
+    line.AddComponent<Trail>();
+    Time::SetTimeScale(0);
+    tw.Step(6);
+    EXPECT_EQ(line.GetComponents<BoxCollider>().size(), 3u);
+    EXPECT_EQ(tw->GetModule<PhysicsModule>()->NativeWorld().GetProxyCount(), 0);
+    Time::SetTimeScale(1);
+    tw.Step(2);
+    EXPECT_EQ(FixtureCentres(tw).size(), 3u);
 }
 
 TEST(Collider, BelongsToTheBodyAboveOrToAStaticBodyThatFollowsItsEntity) {

@@ -553,3 +553,46 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsWholeWordsAtTheWidth) {
 }
 
 }  // namespace
+
+TEST(PictureAssets, PicturesDecodedTogetherHaveTheirOwnPixelsAndAFailureIsLoggedWhenDrawn) {
+    TestWorld tw;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(tw.DataDir()) / "pictures";
+    fs::create_directories(dir);
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    std::string error;
+    for (uint32_t i = 0; i < 12; ++i) {
+        const std::string path = (dir / ("p" + std::to_string(i) + ".png")).string();
+        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(Solid(0x10203040u + i * 0x01010100u, 8 + i, 5)->Surface().get()),
+                              path.c_str()),
+                  0);
+        pictures.push_back(Sprite::LoadFile(path, error));
+        ASSERT_TRUE(pictures.back()) << error;
+    }
+    {  // cut short after its header
+        std::ifstream whole(dir / "p0.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+    }
+    auto cut = Sprite::LoadFile((dir / "cut.png").string(), error);
+    ASSERT_TRUE(cut) << error;
+
+    std::vector<const Sprite*> frame{cut.get(), nullptr};
+    for (const auto& p : pictures) frame.push_back(p.get());
+    frame.push_back(pictures[3].get());  // drawn twice in the frame
+    Sprite::DecodeAll(frame);
+    EXPECT_EQ(tw.ErrorCount(), 0);
+    for (uint32_t i = 0; i < pictures.size(); ++i) {
+        auto* s = static_cast<SDL_Surface*>(pictures[i]->Surface().get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, static_cast<int>(8 + i));
+        EXPECT_EQ(s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+        const auto* px = static_cast<const uint8_t*>(s->pixels);
+        EXPECT_EQ(px[0], 0x10 + i);
+        EXPECT_EQ(px[3], 0x40);
+    }
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_EQ(tw.ErrorCount(), 1);
+    EXPECT_TRUE(tw.LoggedContaining("cut.png' couldn't be decoded", LogLevel::Error));
+}
