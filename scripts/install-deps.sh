@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev libfmt-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libcurl4-openssl-dev fonts-dejavu-core
+  libcurl4-openssl-dev zlib1g-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev
 )
 sudo_cmd=()

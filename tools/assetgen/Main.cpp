@@ -1,11 +1,13 @@
 // Generates the game's pictures, sounds and story video into the folder given on the
 // command line. Everything is drawn or synthesised from fixed seeds, so two runs write the
-// same bytes; the work is spread over a few threads.
+// same media (only the manifest's note of when each picture was written differs); the work is
+// spread over a few threads.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,9 +41,17 @@ void Output::Picture(const std::string& path, const Canvas& canvas) {
         Fail("cannot write " + path);
         return;
     }
+    // The file's size and modification time as written, so that the game trusts the listed
+    // size only while the file is still this one.
+    struct stat written {};
+    if (::stat(FullPath(path).c_str(), &written) != 0) {
+        Fail("cannot look at " + path + " after writing it");
+        return;
+    }
+    const long long modified = static_cast<long long>(written.st_mtim.tv_sec) * 1000000000LL + written.st_mtim.tv_nsec;
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_[path] =
-        fmt::format(R"({{"type": "picture", "width": {}, "height": {}}})", canvas.Width(), canvas.Height());
+    entries_[path] = fmt::format(R"({{"type": "picture", "width": {}, "height": {}, "bytes": {}, "modified": {}}})",
+                                 canvas.Width(), canvas.Height(), static_cast<long long>(written.st_size), modified);
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #include "engine/core/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +26,11 @@ FileRead ReadFileBounded(const std::string& path, size_t limit) {
         r.error = std::strerror(errno);
         return r;
     }
+    // Room for the whole file up front, so that a scene of some hundred kilobytes is not copied
+    // again each time the text grows; the reads below still decide what the file holds.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        r.text.reserve(std::min(static_cast<size_t>(info.st_size), limit));
     // One byte past the limit is enough to know the file is over it.
     char chunk[16384];
     while (true) {

@@ -4,25 +4,19 @@
 
 namespace engine {
 
-bool SharedLibrary::Open(const std::string& fileName, std::string& error) {
-    fileName_ = fileName;
+SharedLibrary::SharedLibrary(const std::string& fileName) : fileName_(fileName) {
     // Local: its names don't join the ones every later lookup of the process searches.
     handle_ = dlopen(fileName.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        error = why ? why : fileName + " couldn't be opened";
-        return false;
+        error_ = why ? why : fileName + " couldn't be opened";
     }
-    return true;
 }
 
-void* SharedLibrary::Find(const char* symbol, std::string& error) {
-    if (!handle_) {
-        error = fileName_ + " is not open";
-        return nullptr;
-    }
+void* SharedLibrary::Find(const char* symbol) {
+    if (!handle_) return nullptr;
     void* address = dlsym(handle_, symbol);
-    if (!address) error = fileName_ + " has no function " + symbol;
+    if (!address && Ok()) error_ = fileName_ + " has no function " + symbol;
     return address;
 }
 

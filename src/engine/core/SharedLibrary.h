@@ -8,23 +8,27 @@ namespace engine {
 
 class SharedLibrary {
   public:
-    // Opens `fileName` (a name the system's loader finds, like "libcurl.so.4"); false with
-    // `error` saying why.
-    bool Open(const std::string& fileName, std::string& error);
+    // Opens `fileName` (a name the system's loader finds, like "libcurl.so.4").
+    explicit SharedLibrary(const std::string& fileName);
 
-    // Sets `function` to the library's `symbol`; false with `error` saying which is missing.
+    // Sets `function` to the library's `symbol`; a missing one leaves it null and the library
+    // not Ok().
     template <class Function>
-    bool Bind(const char* symbol, Function& function, std::string& error) {
-        void* address = Find(symbol, error);
-        function = reinterpret_cast<Function>(address);
-        return address != nullptr;
+    void Bind(const char* symbol, Function& function) {
+        function = reinterpret_cast<Function>(Find(symbol));
     }
 
+    // The library opened and had every function asked for; otherwise Error() says what failed
+    // first.
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
   private:
-    void* Find(const char* symbol, std::string& error);
+    void* Find(const char* symbol);
 
     void* handle_ = nullptr;
     std::string fileName_;
+    std::string error_;
 };
 
 }  // namespace engine

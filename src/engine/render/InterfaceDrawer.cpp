@@ -91,11 +91,31 @@ float InterfaceDrawer::Frame::AreaOnScreen() const {
     return std::fabs(x.x * y.y - x.y * y.x);
 }
 
+InterfaceDrawer::Frame InterfaceDrawer::FrameOf(Entity& e, const UiRect& rect) const {
+    return {&e.GetTransform(), -rect.pivot * rect.RectSize(), rect.RectSize(), scale_, screenHeight_};
+}
+
+void InterfaceDrawer::AddPictures(std::vector<const Sprite*>& pictures) const {
+    for (Canvas* c : canvases_) AddPictures(c->GetEntity(), pictures);
+}
+
+// What DrawTree and DrawImage draw, without drawing.
+void InterfaceDrawer::AddPictures(Entity& e, std::vector<const Sprite*>& pictures) const {
+    if (UiRect* rect = e.GetComponent<UiRect>()) {
+        for (const auto& c : e.Components()) {
+            auto* img = c->Enabled() ? ComponentCast<Image>(c.get()) : nullptr;
+            if (img && img->sprite && FrameOf(e, *rect).AreaOnScreen() != 0) pictures.push_back(img->sprite.get());
+        }
+    }
+    for (Entity* child : e.Children())
+        if (child->ActiveSelf()) AddPictures(*child, pictures);
+}
+
 void InterfaceDrawer::DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip) {
     UiRect* rect = e.GetComponent<UiRect>();
     Frame f;
     if (rect) {
-        f = {&e.GetTransform(), -rect->pivot * rect->RectSize(), rect->RectSize(), scale_, screenHeight_};
+        f = FrameOf(e, *rect);
         for (const auto& c : e.Components()) {
             if (!c->Enabled()) continue;
             if (auto* img = ComponentCast<Image>(c.get()))

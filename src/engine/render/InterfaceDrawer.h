@@ -22,6 +22,7 @@ class Entity;
 class Image;
 class RawImage;
 class Renderer;
+class Sprite;
 class Text;
 class Transform;
 class UiRect;
@@ -33,6 +34,8 @@ class InterfaceDrawer {
     void Collect(const World& world);
     // Draws the canvases whose sort order passes `filter`.
     void Draw(Renderer& renderer, const std::function<bool(int)>& filter);
+    // Adds the pictures the collected canvases show (before they are drawn).
+    void AddPictures(std::vector<const Sprite*>& pictures) const;
     // Elements drawn since Collect (for tests and benchmarks).
     int DrawnElements() const { return drawn_; }
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
@@ -48,6 +51,8 @@ class InterfaceDrawer {
         Vec2 LocalToScreen(const Vec2& local) const;
         float AreaOnScreen() const;  // in square pixels
     };
+    Frame FrameOf(Entity& e, const UiRect& rect) const;
+    void AddPictures(Entity& e, std::vector<const Sprite*>& pictures) const;
     void DrawTree(Renderer& r, Entity& e, const SDL_Rect* clip);
     void DrawImage(Renderer& r, const Frame& f, Image& image);
     void DrawSliced(Renderer& r, const Frame& f, const Image& image, SDL_Texture* texture, const Vec2& hi);

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -133,6 +134,15 @@ void RenderModule::DrawFrame(Renderer& renderer) {
     worldDrawer_.Collect(world_);
     interfaceDrawer_.Collect(world_);
     Camera* camera = Camera::Main();
+    if (newScene_) {
+        // A scene's first frame shows most of its pictures for the first time: they are decoded
+        // side by side, not one after another as the drawing reaches them.
+        newScene_ = false;
+        std::vector<const Sprite*> pictures;
+        if (camera) worldDrawer_.AddPictures(pictures);
+        interfaceDrawer_.AddPictures(pictures);
+        Sprite::DecodeAll(pictures);
+    }
     renderer.BeginFrame(camera ? camera->backgroundColor : Color::Black());
     WorldView view;
     if (camera) view = WorldView::Of(*camera, renderer.Width(), renderer.Height());

@@ -34,6 +34,7 @@ class RenderModule : public Module {
     void BeginFrame() override;
     void Render() override;
     void AppFinished() override;
+    void SceneUnloaded() override { newScene_ = true; }
     // After the input module has cleared last frame's edges.
     int Order() const override { return 100; }
 
@@ -61,6 +62,7 @@ class RenderModule : public Module {
     WorldDrawer worldDrawer_;
     InterfaceDrawer interfaceDrawer_;
     bool fullscreen_ = false;
+    bool newScene_ = true;  // no frame of the scene drawn yet
 };
 
 }  // namespace engine

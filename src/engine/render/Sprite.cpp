@@ -4,15 +4,25 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -93,6 +103,85 @@ bool PngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
+// What the content folder tells about its pictures without opening each one, learnt once per
+// run: the sizes the asset generator lists in assets.json, trusted only while a file's byte size
+// and modification time are still the ones listed beside them, and the names in each picture
+// folder, so that a picture without a settings file costs no failed open.
+struct ListedPicture {
+    int width = 0;
+    int height = 0;
+    long long bytes = 0;
+    long long modified = 0;  // nanoseconds since the epoch
+};
+struct PictureIndex {
+    std::string manifestOf;  // the content folder whose manifest was read ("" before)
+    std::unordered_map<std::string, ListedPicture> pictures;                          // by full path
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> folders;  // none: unlisted
+};
+PictureIndex& Index() {
+    static PictureIndex index;
+    return index;
+}
+const bool resetIndex = (RegisterRunReset([] { Index() = {}; }), true);
+
+void ReadManifest(const std::string& contentDir) {
+    PictureIndex& index = Index();
+    index.manifestOf = contentDir;
+    index.pictures.clear();
+    const std::string file = contentDir + "/assets.json";
+    FileRead read = ReadFileBounded(file, MaxContentFileBytes);
+    if (read.missing) return;  // content made by hand: every picture is measured from its file
+    auto j = read.ok ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
+    if (!j.is_object()) {
+        Log::Warning("The asset manifest '" + file + "' couldn't be read; picture sizes are read from the files");
+        return;
+    }
+    for (auto& [path, entry] : j.items()) {
+        if (!entry.is_object() || entry.value("type", "") != "picture") continue;
+        auto number = [&](const char* key) {
+            auto it = entry.find(key);
+            return it != entry.end() && it->is_number_integer() ? it->get<long long>() : -1LL;
+        };
+        ListedPicture p{static_cast<int>(number("width")), static_cast<int>(number("height")), number("bytes"),
+                        number("modified")};
+        if (p.width > 0 && p.height > 0 && p.bytes >= 0 && p.modified >= 0)
+            index.pictures[contentDir + "/" + path] = p;
+    }
+}
+
+// The size the manifest lists for the picture at `fullPath`, when the file is still the one listed.
+bool ListedSize(const std::string& fullPath, int& width, int& height) {
+    PictureIndex& index = Index();
+    if (index.manifestOf != Assets::ContentDir()) ReadManifest(Assets::ContentDir());
+    auto it = index.pictures.find(fullPath);
+    if (it == index.pictures.end()) return false;
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) != 0) return false;
+    const long long modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    if (info.st_size != it->second.bytes || modified != it->second.modified) return false;
+    width = it->second.width;
+    height = it->second.height;
+    return true;
+}
+
+// False only when the listing of the file's folder has no such name.
+bool MayExist(const std::string& fullPath) {
+    const size_t slash = fullPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fullPath.substr(0, slash);
+    auto& folders = Index().folders;
+    auto it = folders.find(folder);
+    if (it == folders.end()) {
+        std::optional<std::unordered_set<std::string>> names;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            names.emplace();
+            while (const dirent* e = ::readdir(dir)) names->insert(e->d_name);
+            ::closedir(dir);
+        }
+        it = folders.emplace(folder, std::move(names)).first;
+    }
+    return !it->second || it->second->count(fullPath.substr(slash + 1)) > 0;
+}
+
 // The file's pixels in RGBA32; null with `error` set when it can't be read.
 SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
     SDL_Surface* raw = IMG_Load(path.c_str());
@@ -100,6 +189,7 @@ SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
         error = std::string("the picture couldn't be read: ") + IMG_GetError();
         return nullptr;
     }
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;  // as the game's pictures are
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) error = std::string("the picture couldn't be converted: ") + SDL_GetError();
@@ -118,7 +208,7 @@ const bool registered = [] {
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
     sprite->path = fullPath;
-    if (!PngSize(fullPath, sprite->width, sprite->height)) {
+    if (!ListedSize(fullPath, sprite->width, sprite->height) && !PngSize(fullPath, sprite->width, sprite->height)) {
         // Not a PNG: decoded now, so that a file that isn't a picture is a load error.
         SDL_Surface* rgba = DecodeRgba(fullPath, error);
         if (!rgba) return nullptr;
@@ -126,7 +216,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::strin
         sprite->height = rgba->h;
         sprite->surface_ = std::shared_ptr<void>(rgba, FreeSurface);
     }
-    ReadSettings(fullPath, *sprite);
+    if (MayExist(fullPath + ".json")) ReadSettings(fullPath, *sprite);
     return sprite;
 }
 
@@ -140,6 +230,43 @@ const std::shared_ptr<void>& Sprite::Surface() const {
             Log::Error("Picture '" + path + "' couldn't be decoded: " + error);
     }
     return surface_;
+}
+
+void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
+    std::vector<const Sprite*> todo;
+    for (const Sprite* s : pictures)
+        if (s && !s->surface_ && !s->decodeTried_) todo.push_back(s);
+    std::sort(todo.begin(), todo.end());
+    todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
+    if (todo.size() < 2) return;  // nothing to share out
+    // Largest first, so that no thread is left alone with a big picture at the end.
+    std::stable_sort(todo.begin(), todo.end(), [](const Sprite* a, const Sprite* b) {
+        return static_cast<long long>(a->width) * a->height > static_cast<long long>(b->width) * b->height;
+    });
+    // The picture library sets itself up on first use: once, here, before threads share it.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        std::string error;
+        for (size_t i; (i = next++) < todo.size();) decoded[i] = DecodeRgba(todo[i]->path, error);
+    };
+    constexpr size_t kMaxThreads = 8;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min({todo.size(), kMaxThreads, cores});
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < threads) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: this one does the rest.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        if (!decoded[i]) continue;
+        todo[i]->surface_ = std::shared_ptr<void>(decoded[i], FreeSurface);
+        todo[i]->decodeTried_ = true;
+    }
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vector<uint32_t>& rgba,

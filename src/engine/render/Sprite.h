@@ -1,6 +1,7 @@
 #pragma once
-// A picture asset: a PNG with its pixel size (from the file's header: the pixels are decoded
-// when first drawn), pixels per world unit (100 unless a sidecar "<file>.json" says
+// A picture asset: a PNG with its pixel size (as the content's assets.json lists it while the
+// file is still the one listed, else from the file's header: the pixels are decoded when first
+// drawn), pixels per world unit (100 unless a sidecar "<file>.json" says
 // {"pixelsPerUnit": N}) and the border an interface picture keeps unstretched (none unless the
 // sidecar says {"border": [left, bottom, right, top]} in pixels). The renderer makes its texture
 // on first draw and keeps it itself, so a picture never holds a texture of a renderer that is gone.
@@ -29,6 +30,9 @@ class Sprite {
     // asked for (a picture nothing draws is never decoded) and kept; null, logged once, when the
     // file can't be decoded.
     const std::shared_ptr<void>& Surface() const;
+    // Decodes those of `pictures` not decoded yet side by side on several threads (the new
+    // pictures of a frame); one that fails is left for Surface() to try again and log.
+    static void DecodeAll(const std::vector<const Sprite*>& pictures);
 
     Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 

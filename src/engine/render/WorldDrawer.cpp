@@ -61,6 +61,11 @@ void WorldDrawer::Collect(const World& world) {
     });
 }
 
+void WorldDrawer::AddPictures(std::vector<const Sprite*>& pictures) const {
+    for (const Item& item : items_)
+        if (auto* s = ComponentCast<SpriteRenderer>(item.component); s && s->sprite) pictures.push_back(s->sprite.get());
+}
+
 void WorldDrawer::Draw(Renderer& renderer, const WorldView& view,
                        const std::function<bool(int)>& layerFilter) {
     for (const Item& item : items_) {

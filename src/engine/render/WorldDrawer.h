@@ -13,6 +13,7 @@ class Camera;
 class Component;
 class LineRenderer;
 class Renderer;
+class Sprite;
 class SpriteRenderer;
 class TextMesh;
 class World;
@@ -42,6 +43,8 @@ class WorldDrawer {
     // Draws the collected items whose sorting layer passes `layerFilter`.
     void Draw(Renderer& renderer, const WorldView& view, const std::function<bool(int)>& layerFilter);
     const std::vector<Item>& Items() const { return items_; }
+    // Adds the pictures of the collected items (before they are drawn).
+    void AddPictures(std::vector<const Sprite*>& pictures) const;
 
   private:
     void DrawSprite(Renderer& r, const WorldView& view, SpriteRenderer& s);

@@ -244,15 +244,17 @@ struct FieldCodec<T> {
     static bool Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
         if (!detail::Expect(j.is_object(), ctx, path, "a record (object)", j)) return false;
         bool ok = true;
+        std::string at;  // one buffer for every member's path: a table has hundreds of records
         for (auto& [key, value] : j.items()) {
+            at.assign(path).append(1, '/').append(key);
             bool known = false;
             for (auto& m : Schema().members) {
                 if (m.name != key) continue;
                 known = true;
-                ok = m.read(out, value, ctx, path + "/" + key) && ok;
+                ok = m.read(out, value, ctx, at) && ok;
             }
             if (!known) {
-                ctx.Error(path + "/" + key, "unknown field '" + key + "'");
+                ctx.Error(at, "unknown field '" + key + "'");
                 ok = false;
             }
         }
@@ -275,8 +277,11 @@ struct FieldCodec<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i)
-            ok = FieldCodec<T>::Read(j[i], out[i], ctx, path + "/" + std::to_string(i)) && ok;
+        std::string at;
+        for (size_t i = 0; i < j.size(); ++i) {
+            at.assign(path).append(1, '/').append(std::to_string(i));
+            ok = FieldCodec<T>::Read(j[i], out[i], ctx, at) && ok;
+        }
         return ok;
     }
     static bool ReadValue(const Json& j, std::vector<T>& out) {

@@ -177,8 +177,9 @@ class FileReader final : public ContentLoadContext {
 
     void ReadTransform(const Json& j, const std::string& path, Placement& p) {
         if (!j.is_object()) return Error(path, "expected an object, found " + Excerpt(j));
+        std::string at;  // one buffer for every key's path: a level has thousands of keys
         for (auto& [key, v] : j.items()) {
-            std::string at = path + "/" + key;
+            at.assign(path).append(1, '/').append(key);
             if (key == "position")
                 ReadVec3(v, at, p.position);
             else if (key == "rotation")
@@ -193,8 +194,9 @@ class FileReader final : public ContentLoadContext {
     void ReadRect(const Json& j, const std::string& path, Placement& p) {
         p.isRect = true;
         if (!j.is_object()) return Error(path, "expected an object, found " + Excerpt(j));
+        std::string at;
         for (auto& [key, v] : j.items()) {
-            std::string at = path + "/" + key;
+            at.assign(path).append(1, '/').append(key);
             if (key == "anchorMin")
                 ReadVec2(v, at, p.anchorMin);
             else if (key == "anchorMax")
@@ -246,8 +248,9 @@ class FileReader final : public ContentLoadContext {
         const Json* components = nullptr;
         const Json* children = nullptr;
         bool hasTransform = false;
+        std::string at;
         for (auto& [key, v] : j.items()) {
-            std::string at = path + "/" + key;
+            at.assign(path).append(1, '/').append(key);
             if (key == "name") {
             } else if (key == "tag") {
                 ReadText(v, at, tag);
@@ -354,8 +357,9 @@ class FileReader final : public ContentLoadContext {
         }
         bool enabled = true;
         const Json* fields = nullptr;
+        std::string at;
         for (auto& [key, v] : j.items()) {
-            std::string at = path + "/" + key;
+            at.assign(path).append(1, '/').append(key);
             if (key == "type") {
             } else if (key == "enabled") {
                 if (!FieldCodec<bool>::ReadValue(v, enabled))
@@ -533,9 +537,11 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, siz
     // is refused before it is parsed, naming where it goes too deep.
     const std::string& content = read.text;
     if (contentHash) *contentHash = std::hash<std::string_view>{}(content);
-    if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
-        LogContentError(relativeFile, scan.path, scan.error);
-        return nullptr;
+    if (JsonNestsDeeperThan(content, MaxContentDepth)) {
+        if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
+            LogContentError(relativeFile, scan.path, scan.error);
+            return nullptr;
+        }
     }
     try {
         return std::make_shared<const Json>(Json::parse(content));

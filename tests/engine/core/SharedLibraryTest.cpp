@@ -9,20 +9,26 @@
 using namespace engine;
 
 TEST(SharedLibrary, AMissingLibraryOrFunctionIsAnErrorThatNamesIt) {
-    std::string error;
-    SharedLibrary missing;
-    EXPECT_FALSE(missing.Open("libfruitslice-no-such-library.so.1", error));
-    EXPECT_NE(error.find("libfruitslice-no-such-library.so.1"), std::string::npos) << error;
-
-    SharedLibrary c;
-    ASSERT_TRUE(c.Open("libc.so.6", error)) << error;
-    size_t (*length)(const char*) = nullptr;
-    ASSERT_TRUE(c.Bind("strlen", length, error)) << error;
-    EXPECT_EQ(length("slice"), 5u);
-    void (*nothing)() = nullptr;
-    EXPECT_FALSE(c.Bind("fruitslice_no_such_function", nothing, error));
+    SharedLibrary missing("libfruitslice-no-such-library.so.1");
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_NE(missing.Error().find("libfruitslice-no-such-library.so.1"), std::string::npos)
+        << missing.Error();
+    void (*nothing)() = reinterpret_cast<void (*)()>(1);
+    missing.Bind("strlen", nothing);
     EXPECT_EQ(nothing, nullptr);
-    EXPECT_NE(error.find("fruitslice_no_such_function"), std::string::npos) << error;
+
+    SharedLibrary c("libc.so.6");
+    ASSERT_TRUE(c.Ok()) << c.Error();
+    size_t (*length)(const char*) = nullptr;
+    c.Bind("strlen", length);
+    ASSERT_TRUE(c.Ok()) << c.Error();
+    EXPECT_EQ(length("slice"), 5u);
+    c.Bind("fruitslice_no_such_function", nothing);
+    c.Bind("fruitslice_another_missing_function", nothing);
+    EXPECT_EQ(nothing, nullptr);
+    EXPECT_FALSE(c.Ok());
+    // The first missing function is the one named.
+    EXPECT_NE(c.Error().find("fruitslice_no_such_function"), std::string::npos) << c.Error();
 }
 
 TEST(SharedLibrary, TheVideoAndNetworkLibrariesLoadOnFirstUse) {

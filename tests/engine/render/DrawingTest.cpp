@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/World.h"
@@ -464,6 +465,53 @@ TEST(PictureAssets, PngsLoadWithTheirSizeAndPixelsPerUnit) {
     Assets::SetContentDir(before);
 }
 
+// The asset generator lists each picture's size in assets.json with the file's byte size and
+// modification time; a listed size holds only while the file is still the one listed.
+TEST(PictureAssets, ListedSizesHoldOnlyForTheFileListed) {
+    TestWorld tw;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(tw.DataDir()) / "listed";
+    const fs::path other = fs::path(tw.DataDir()) / "unlisted";
+    auto png = Solid(0x11223344, 30, 20);
+    auto entry = [&](const char* name, int width, long long bytesOff, long long modifiedOff) {
+        struct stat info {};
+        EXPECT_EQ(::stat((dir / "art" / name).c_str(), &info), 0);
+        const long long modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+        return "\"art/" + std::string(name) + "\": {\"type\": \"picture\", \"width\": " + std::to_string(width) +
+               ", \"height\": 21, \"bytes\": " + std::to_string(info.st_size + bytesOff) +
+               ", \"modified\": " + std::to_string(modified + modifiedOff) + "}";
+    };
+    for (const fs::path& root : {dir, other}) {
+        fs::create_directories(root / "art");
+        for (const char* name : {"same.png", "resized.png", "touched.png", "new.png"})
+            ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(png->Surface().get()), (root / "art" / name).c_str()), 0);
+    }
+    // The listing says 31x21, so a picture measured as that was never opened.
+    std::ofstream(dir / "assets.json") << "{" << entry("same.png", 31, 0, 0) << ", "
+                                       << entry("resized.png", 31, 1, 0) << ", " << entry("touched.png", 31, 0, 1)
+                                       << "}";
+    std::ofstream(other / "assets.json") << "{\"art/same.png\": ";
+
+    const std::string before = Assets::ContentDir();
+    struct Case {
+        fs::path root;
+        const char* picture;
+        int width;
+    };
+    for (const Case& c : {Case{dir, "art/same.png", 31}, Case{dir, "art/resized.png", 30},
+                          Case{dir, "art/touched.png", 30}, Case{dir, "art/new.png", 30},
+                          Case{other, "art/same.png", 30}}) {
+        Assets::SetContentDir(c.root.string());
+        std::string error;
+        auto picture = Assets::Get<Sprite>(c.picture, error);
+        ASSERT_TRUE(picture) << c.picture << ": " << error;
+        EXPECT_EQ(picture->width, c.width) << c.root << " " << c.picture;
+        Assets::Clear();
+    }
+    EXPECT_TRUE(tw.LoggedContaining("unlisted/assets.json' couldn't be read", LogLevel::Warning));
+    Assets::SetContentDir(before);
+}
+
 TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsWholeWordsAtTheWidth) {
     const Font& font = *Font::Default();
     const int px = 20;
@@ -505,3 +553,46 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsWholeWordsAtTheWidth) {
 }
 
 }  // namespace
+
+TEST(PictureAssets, PicturesDecodedTogetherHaveTheirOwnPixelsAndAFailureIsLoggedWhenDrawn) {
+    TestWorld tw;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(tw.DataDir()) / "pictures";
+    fs::create_directories(dir);
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    std::string error;
+    for (uint32_t i = 0; i < 12; ++i) {
+        const std::string path = (dir / ("p" + std::to_string(i) + ".png")).string();
+        ASSERT_EQ(IMG_SavePNG(static_cast<SDL_Surface*>(Solid(0x10203040u + i * 0x01010100u, 8 + i, 5)->Surface().get()),
+                              path.c_str()),
+                  0);
+        pictures.push_back(Sprite::LoadFile(path, error));
+        ASSERT_TRUE(pictures.back()) << error;
+    }
+    {  // cut short after its header
+        std::ifstream whole(dir / "p0.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(dir / "cut.png", std::ios::binary) << bytes.substr(0, 40);
+    }
+    auto cut = Sprite::LoadFile((dir / "cut.png").string(), error);
+    ASSERT_TRUE(cut) << error;
+
+    std::vector<const Sprite*> frame{cut.get(), nullptr};
+    for (const auto& p : pictures) frame.push_back(p.get());
+    frame.push_back(pictures[3].get());  // drawn twice in the frame
+    Sprite::DecodeAll(frame);
+    EXPECT_EQ(tw.ErrorCount(), 0);
+    for (uint32_t i = 0; i < pictures.size(); ++i) {
+        auto* s = static_cast<SDL_Surface*>(pictures[i]->Surface().get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, static_cast<int>(8 + i));
+        EXPECT_EQ(s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
+        const auto* px = static_cast<const uint8_t*>(s->pixels);
+        EXPECT_EQ(px[0], 0x10 + i);
+        EXPECT_EQ(px[3], 0x40);
+    }
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_FALSE(cut->Surface());
+    EXPECT_EQ(tw.ErrorCount(), 1);
+    EXPECT_TRUE(tw.LoggedContaining("cut.png' couldn't be decoded", LogLevel::Error));
+}

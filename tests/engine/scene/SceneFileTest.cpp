@@ -386,6 +386,15 @@ TEST_F(SceneFileTest, NestingDeeperThanAnySceneIsRefusedWithItsPath) {
     EXPECT_EQ(CheckContent(world()), 2) << Errors();
 }
 
+// Only lists and objects count towards the depth: brackets and escaped quotes inside texts don't.
+TEST_F(SceneFileTest, BracketsInsideTextsAreNoNesting) {
+    const std::string brackets = std::string(300, '[') + R"(\"{{)" + std::string(300, '{');
+    Write("scenes/Texts.json", R"({"entities": [{"name": ")" + brackets + R"(", "tag": "]]}}\\"}]})");
+    ASSERT_TRUE(LoadScene("scenes/Texts.json")) << Errors();
+    ASSERT_EQ(world().EntityCount(), 1u);
+    EXPECT_EQ(tw().ErrorCount(), 0) << Errors();
+}
+
 TEST_F(SceneFileTest, AFailedLoadKeepsTheCurrentScene) {
     Write("scenes/Good.json",
           R"({"entities": [{"name": "Kept", "components": [{"type": "LoaderCounter"}]}]})");
