@@ -99,12 +99,29 @@ private:
     bool noUpdates_ : 1 = false;  // its entity was destroyed while it woke
     bool noOwnUpdate_ : 1 = false;
     bool noOwnLateUpdate_ : 1 = false;
+    bool inUpdatePass_ : 1 = false;  // held by the World's Update pass
+    bool inLateUpdatePass_ : 1 = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool destroyQueued_ = false;
     uint64_t serial_ = 0;  // attach order across the world
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
+
+namespace detail {
+// Per class number, whether its objects are T's: 0 not tested yet, 1 not a T, 2 a T.
+template <class T>
+inline std::vector<uint8_t> componentOf;
+// The first test of a class against T (kept out of line, so the usual test stays small).
+template <class T>
+[[gnu::noinline]] bool FirstTestOf(const Component& c) {
+    std::vector<uint8_t>& known = componentOf<T>;
+    const uint32_t n = c.ClassNumber();
+    if (n >= known.size()) known.resize(n + 1, 0);
+    known[n] = dynamic_cast<const T*>(&c) ? 2 : 1;
+    return known[n] == 2;
+}
+}  // namespace detail
 
 // `c` as a T, or nullptr when it is not one (a checked cast without dynamic_cast once the
 // class of `c` has been tested against T).
@@ -113,13 +130,10 @@ bool IsComponentOf(const Component& c) {
     if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
         return true;
     } else {
-        // Per class number: 0 not tested yet, 1 not a T, 2 a T.
-        static std::vector<uint8_t> known;
+        const std::vector<uint8_t>& known = detail::componentOf<T>;
         const uint32_t n = c.ClassNumber();
-        if (n >= known.size()) known.resize(n + 1, 0);
-        uint8_t& k = known[n];
-        if (k == 0) k = dynamic_cast<const T*>(&c) ? 2 : 1;
-        return k == 2;
+        if (n < known.size() && known[n] != 0) return known[n] == 2;
+        return detail::FirstTestOf<T>(c);
     }
 }
 template <class T>

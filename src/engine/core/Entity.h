@@ -179,6 +179,12 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     bool IsKeptAcrossLoads() const { return kept_; }
+
+    // Internal: the physics module's static body of this entity (for its colliders without a
+    // body above), and how many bodies its components have there, so that finding a
+    // collider's body costs no lookup.
+    void* physicsStaticBody = nullptr;
+    int physicsBodies = 0;
     // True once a destroy of this entity (or an ancestor) is due at the end of this frame.
     bool IsBeingDestroyed() const;
 

@@ -17,7 +17,6 @@ class Object;
 struct ObjectAnchor {
     Object* target = nullptr;
     uint32_t holders = 0;  // the object while it lives, and every Ref to it
-    ObjectAnchor* nextFree = nullptr;
 
     // An anchor for `target`, held once (by the object).
     static ObjectAnchor* Make(Object* target);

@@ -206,7 +206,9 @@ void World::IndexComponent(Component& c) {
     const uint32_t n = c.ClassNumber();
     const uint8_t noHooks = n < classHookless_.size() ? classHookless_[n] : 0;
     for (ComponentTypeIndex* pass : {&updateOrder_, &lateUpdateOrder_}) {
-        if (noHooks & (pass == &updateOrder_ ? kNoOwnUpdate : kNoOwnLateUpdate)) continue;
+        const bool late = pass == &lateUpdateOrder_;
+        if (noHooks & (late ? kNoOwnLateUpdate : kNoOwnUpdate)) continue;
+        (late ? c.inLateUpdatePass_ : c.inUpdatePass_) = true;
         const size_t pos = pass->Insert(key, &c);
         if (pass != updatePass_) continue;
         if (pos <= updateCursor_) ++updateCursor_;
@@ -217,8 +219,8 @@ void World::IndexComponent(Component& c) {
 
 void World::UnindexComponent(Component& c) {
     const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
-    updateOrder_.Remove(key, &c);
-    lateUpdateOrder_.Remove(key, &c);
+    if (c.inUpdatePass_) updateOrder_.Remove(key, &c);
+    if (c.inLateUpdatePass_) lateUpdateOrder_.Remove(key, &c);
     for (ComponentTypeIndex* index : IndexesOf(c)) index->Remove(key, &c);
 }
 
@@ -680,6 +682,7 @@ void World::RunUpdates() {
         if (Late ? c->noOwnLateUpdate_ : c->noOwnUpdate_) {
             pass.components[updateCursor_] = nullptr;
             ++pass.holes;
+            (Late ? c->inLateUpdatePass_ : c->inUpdatePass_) = false;
             const uint32_t n = c->ClassNumber();
             if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
             classHookless_[n] |= Late ? kNoOwnLateUpdate : kNoOwnUpdate;

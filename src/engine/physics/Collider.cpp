@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/FreeList.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Registry.h"
 
@@ -24,7 +25,27 @@ namespace {
 PhysicsModule* ModuleOf(const Component& c) {
     return c.GetWorld().GetModule<PhysicsModule>();
 }
+
+constinit FreeList g_boxes(sizeof(BoxCollider));
+constinit FreeList g_circles(sizeof(CircleCollider));
+FreeList* StorageFor(size_t size) {
+    if (size == g_boxes.Size()) return &g_boxes;
+    if (size == g_circles.Size()) return &g_circles;
+    return nullptr;
+}
 }  // namespace
+
+void* Collider::operator new(size_t size) {
+    FreeList* storage = StorageFor(size);
+    return storage ? storage->Take() : ::operator new(size);
+}
+
+void Collider::operator delete(void* storage, size_t size) {
+    if (FreeList* list = StorageFor(size))
+        list->Give(storage);
+    else
+        ::operator delete(storage, size);
+}
 
 Collider::~Collider() {
     if (physicsRecord) PhysicsModule::NoteStrayRecord();

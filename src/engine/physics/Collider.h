@@ -12,6 +12,10 @@ enum class ColliderShape { Box, Circle };
 class Collider : public Component {
 public:
     ~Collider() override;
+    // The swipe line makes a collider every frame and drops one: their storage is reused.
+    static void* operator new(size_t size);
+    static void operator delete(void* storage, size_t size);
+
     bool isTrigger = false;
     Vec2 offset{0, 0};  // in the entity's local space
 

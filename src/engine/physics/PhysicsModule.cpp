@@ -69,8 +69,10 @@ PhysicsModule::~PhysicsModule() {
             col->nativeFixture = nullptr;
             col->physicsRecord = nullptr;
         }
-    for (auto& b : bodies_)
+    for (auto& b : bodies_) {
         if (RigidBody* rb = b->rb.Get()) rb->nativeBody = nullptr;
+        if (Entity* e = b->entity.Get()) e->physicsStaticBody = nullptr, e->physicsBodies = 0;
+    }
     colliders_.clear();
     bodies_.clear();
     world_.reset();
@@ -93,19 +95,21 @@ PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const
 }
 
 PhysicsModule::BodyRec* PhysicsModule::BodyAbove(const Entity& e) const {
-    for (const Entity* n = &e; n; n = n->Parent())
+    for (const Entity* n = &e; n; n = n->Parent()) {
+        if (n->physicsBodies == 0) continue;
         for (auto& c : n->Components())
             if (auto* rb = ComponentCast<RigidBody>(c.get()); rb && !rb->IsDestroyed())
                 if (BodyRec* rec = FindBody(*rb)) return rec;
+    }
     return nullptr;
 }
 
 PhysicsModule::BodyRec* PhysicsModule::MakeBody(Entity& entity, RigidBody* rb) {
     auto rec = std::make_unique<BodyRec>();
     rec->rb = Ref<RigidBody>(rb);
+    rec->rbKey = rb;
     rec->entity = Ref<Entity>(&entity);
     rec->implicit = rb == nullptr;
-    rec->key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(&entity);
     Transform& t = entity.GetTransform();
     t.WatchWithAncestors();
     Vec3 p = t.Position();
@@ -122,9 +126,10 @@ PhysicsModule::BodyRec* PhysicsModule::MakeBody(Entity& entity, RigidBody* rb) {
     if (rb) {
         bodyOf_[rb] = raw;
         rb->nativeBody = raw->body;
+        ++entity.physicsBodies;
         ApplyBodyFields(*raw, true);
     } else {
-        staticBodies_[&entity] = raw;
+        entity.physicsStaticBody = raw;
     }
     return raw;
 }
@@ -139,11 +144,12 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
     }
     world_->DestroyBody(rec->body);
     if (RigidBody* rb = rec->rb.Get()) rb->nativeBody = nullptr;
+    Entity* e = rec->entity.Get();
     if (rec->implicit) {
-        auto it = staticBodies_.find(static_cast<const Entity*>(rec->key));
-        if (it != staticBodies_.end() && it->second == rec) staticBodies_.erase(it);
+        if (e) e->physicsStaticBody = nullptr;
     } else {
-        auto it = bodyOf_.find(static_cast<const RigidBody*>(rec->key));
+        if (e) --e->physicsBodies;
+        auto it = bodyOf_.find(rec->rbKey);
         if (it != bodyOf_.end() && it->second == rec) bodyOf_.erase(it);
     }
     SwapRemove(bodies_, rec);
@@ -152,10 +158,7 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
 PhysicsModule::BodyRec* PhysicsModule::ResolveBody(Collider& c) {
     Entity& e = c.GetEntity();
     if (BodyRec* rec = BodyAbove(e)) return rec;
-    if (auto it = staticBodies_.find(&e); it != staticBodies_.end()) {
-        if (it->second->entity.Get() == &e) return it->second;
-        DestroyBody(it->second);  // a dead entity's body at a reused address
-    }
+    if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody)) return rec;
     return MakeBody(e, nullptr);
 }
 
@@ -444,8 +447,7 @@ void PhysicsModule::FollowPlacement(BodyRec& rec) {
 }
 
 void PhysicsModule::FollowEntity(Entity& e) {
-    if (auto it = staticBodies_.find(&e); it != staticBodies_.end() && it->second->entity.Get() == &e)
-        FollowPlacement(*it->second);
+    if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody)) FollowPlacement(*rec);
     for (auto& component : e.Components()) {
         if (auto* rb = ComponentCast<RigidBody>(component.get())) {
             if (BodyRec* rec = FindBody(*rb)) FollowPlacement(*rec);

@@ -51,7 +51,7 @@ private:
         Ref<RigidBody> rb;  // empty for the static body of an entity without one
         Ref<Entity> entity;
         bool implicit = false;
-        const void* key = nullptr;  // its entry in staticBodies_ or bodyOf_
+        const RigidBody* rbKey = nullptr;  // its entry in bodyOf_
         b2Body* body = nullptr;
         size_t index = 0;
         Vec2 lastPos{0, 0};
@@ -144,7 +144,6 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // dropped records, for reuse
     // Keyed by address, checked against the record's Ref (addresses are reused).
-    std::unordered_map<const Entity*, BodyRec*> staticBodies_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyOf_;
     std::vector<PendingContact> pending_;
     static inline uint64_t strayRecords_ = 0;
