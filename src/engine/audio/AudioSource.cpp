@@ -135,7 +135,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std:
 }
 
 const std::shared_ptr<void>& AudioClip::Native() const {
-    if (!native_ && !decodeTried_ && AudioMixer::IsOpen()) {
+    // A clip made in code without a file has nothing to decode, as when audio is off.
+    if (!native_ && !decodeTried_ && !path.empty() && AudioMixer::IsOpen()) {
         decodeTried_ = true;
         std::string why = "the file can't be opened";
         if (std::FILE* file = std::fopen(path.c_str(), "rb")) native_ = AudioMixer::LoadChunk(file, why);

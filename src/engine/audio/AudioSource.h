@@ -17,8 +17,8 @@ class AudioClip {
     float length = 0;  // seconds, as the file's header gives them
 
     // The decoded chunk (SDL_mixer): decoded from the file the first time it is asked for while
-    // audio is open (a clip nothing plays is never decoded) and kept; null when audio is off, and
-    // null, logged once, when the file can't be decoded.
+    // audio is open (a clip nothing plays is never decoded) and kept; null when audio is off or
+    // the clip was made without a file, and null, logged once, when the file can't be decoded.
     const std::shared_ptr<void>& Native() const;
 
     // Reads a WAV or OGG file's header (the loader behind "asset:audio/..."); null with `error`
