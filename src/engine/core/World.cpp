@@ -254,7 +254,13 @@ void World::EnableComponent(Component& c) {
     }
     c.enabledActive_ = true;
     Guarded("OnEnable", [&] { c.OnEnable(); });
-    if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
+    if (c.started_) return;
+    // Starting an object of a class without Start, Update or LateUpdate of its own would do
+    // nothing (the swipe line's colliders, made every frame).
+    constexpr uint8_t kInert = kNoOwnStart | kNoOwnUpdate | kNoOwnLateUpdate;
+    const uint32_t n = c.ClassNumber();
+    if (n < classHookless_.size() && (classHookless_[n] & kInert) == kInert) return;
+    pendingStart_.push_back(Ref<Component>(&c));
 }
 
 void World::DisableComponent(Component& c) {
@@ -651,6 +657,12 @@ void World::NotifyAppFinished() {
 
 // --- The frame
 
+void World::NoteHookless(const Component& c, uint8_t hooks) {
+    const uint32_t n = c.ClassNumber();
+    if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
+    classHookless_[n] |= hooks;
+}
+
 void World::RunStarts() {
     std::vector<Ref<Component>> pending;
     pending.swap(pendingStart_);
@@ -659,6 +671,7 @@ void World::RunStarts() {
         if (!c || c->started_ || !c->IsActiveAndEnabled() || c->entity_->IsBeingDestroyed()) continue;
         c->started_ = true;
         Guarded("Start", [&] { c->Start(); });
+        if (c->noOwnStart_) NoteHookless(*c, kNoOwnStart);
     }
     GiveBackStorage(pendingStart_, pending);
 }
@@ -683,9 +696,7 @@ void World::RunUpdates() {
             pass.components[updateCursor_] = nullptr;
             ++pass.holes;
             (Late ? c->inLateUpdatePass_ : c->inUpdatePass_) = false;
-            const uint32_t n = c->ClassNumber();
-            if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
-            classHookless_[n] |= Late ? kNoOwnLateUpdate : kNoOwnUpdate;
+            NoteHookless(*c, Late ? kNoOwnLateUpdate : kNoOwnUpdate);
         }
     }
     updatePass_ = nullptr;
