@@ -449,10 +449,14 @@ void World::DestroyNow(Entity& e) {
 }
 
 void World::ProcessDestroys() {
-    double now = Time::GameTime() + Time::Tolerance;
-    for (auto& t : timedDestroys_)
-        if (t.entity && t.due <= now) Destroy(t.entity.Get());
-    std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
+    // The passes that run every frame return at once when they have nothing to do, so that an
+    // idle frame runs (and keeps in the processor's cache) as little code as it can.
+    if (!timedDestroys_.empty()) {
+        double now = Time::GameTime() + Time::Tolerance;
+        for (auto& t : timedDestroys_)
+            if (t.entity && t.due <= now) Destroy(t.entity.Get());
+        std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
+    }
 
     // Destroys requested by OnDestroy callbacks are handled in the same pass.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -629,6 +633,7 @@ bool World::HasCalls(const Component& owner, std::string_view name) const {
 }
 
 void World::RunDelayedCalls() {
+    if (calls_.empty()) return;
     double now = Time::GameTime() + Time::Tolerance;
     uint64_t frame = Time::FrameCount();
     size_t count = calls_.size();
