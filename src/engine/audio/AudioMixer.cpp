@@ -100,12 +100,19 @@ bool AudioMixer::IsOpen() {
     return S().open;
 }
 
-std::shared_ptr<void> AudioMixer::LoadChunk(const std::string& path, std::string& error) {
+std::shared_ptr<void> AudioMixer::LoadChunk(std::FILE* file, std::string& error) {
     if (!S().open) {
+        std::fclose(file);
         error = "audio is not open";
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+    if (!source) {
+        std::fclose(file);
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);  // closes the source, and with it the file
     if (!chunk) {
         error = Mix_GetError();
         return nullptr;

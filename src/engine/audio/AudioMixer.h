@@ -5,6 +5,7 @@
 //
 // Channels are handed out by us, not by SDL_mixer, so that a channel stays with its source
 // until the source lets it go (the mixer may finish a clip a little before our clock does).
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,9 @@ class AudioMixer {
     static bool Open(bool headless);
     static bool IsOpen();
 
-    // Decodes a WAV or OGG file into a chunk in the mixer's format; null (with `error`) on failure
-    // or when the mixer is not open.
-    static std::shared_ptr<void> LoadChunk(const std::string& path, std::string& error);
+    // Decodes the WAV or OGG file open in `file`, from where it stands, into a chunk in the mixer's
+    // format, and closes the file; null (with `error`) on failure or when the mixer is not open.
+    static std::shared_ptr<void> LoadChunk(std::FILE* file, std::string& error);
     // Seconds of sound in a decoded chunk.
     static double ChunkLength(const void* chunk);
 

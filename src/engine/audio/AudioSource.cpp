@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
@@ -34,28 +36,28 @@ uint64_t U64(const unsigned char* p) {
 }
 
 // The length a WAV file's header gives: the data size over the byte rate.
-bool WavLength(std::ifstream& in, double& seconds, std::string& error) {
+bool WavLength(std::FILE* in, double& seconds, std::string& error) {
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (std::fread(riff, 1, 12, in) != 12 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
         return false;
     }
     uint32_t byteRate = 0;
     while (true) {
         unsigned char head[8];
-        if (!in.read(reinterpret_cast<char*>(head), 8)) break;
+        if (std::fread(head, 1, 8, in) != 8) break;
         uint32_t size = U32(head + 4);
         if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
             unsigned char fmt[16];
-            if (!in.read(reinterpret_cast<char*>(fmt), 16)) break;
+            if (std::fread(fmt, 1, 16, in) != 16) break;
             byteRate = U32(fmt + 8);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
+            if (std::fseek(in, static_cast<long>(size - 16 + (size & 1)), SEEK_CUR) != 0) break;
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (byteRate == 0) break;
             seconds = static_cast<double>(size) / byteRate;
             return true;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+        } else if (std::fseek(in, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0) {
+            break;
         }
     }
     error = "the WAV file has no sound data";
@@ -63,10 +65,9 @@ bool WavLength(std::ifstream& in, double& seconds, std::string& error) {
 }
 
 // The length of an Ogg Vorbis file: the last page's sample position over the sample rate.
-bool OggLength(std::ifstream& in, double& seconds, std::string& error) {
+bool OggLength(std::FILE* in, double& seconds, std::string& error) {
     std::vector<unsigned char> head(4096);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
+    head.resize(std::fread(head.data(), 1, head.size(), in));
     const unsigned char tag[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
     auto id = std::search(head.begin(), head.end(), std::begin(tag), std::end(tag));
     if (id == head.end() || head.end() - id < 16) {
@@ -74,13 +75,10 @@ bool OggLength(std::ifstream& in, double& seconds, std::string& error) {
         return false;
     }
     uint32_t rate = U32(&*id + 12);
-    in.clear();
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    std::streamoff from = std::max<std::streamoff>(0, size - 65536);
-    std::vector<unsigned char> tail(static_cast<size_t>(size - from));
-    in.seekg(from);
-    in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    const long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+    const long from = std::max(0L, size - 65536);
+    std::vector<unsigned char> tail(size > from ? static_cast<size_t>(size - from) : 0);
+    if (std::fseek(in, from, SEEK_SET) == 0) tail.resize(std::fread(tail.data(), 1, tail.size(), in));
     for (size_t i = tail.size() >= 14 ? tail.size() - 14 : 0; rate > 0 && i-- > 0;) {
         if (std::memcmp(&tail[i], "OggS", 4) == 0) {
             seconds = static_cast<double>(U64(&tail[i + 6])) / rate;
@@ -91,20 +89,25 @@ bool OggLength(std::ifstream& in, double& seconds, std::string& error) {
     return false;
 }
 
-bool HeaderLength(const std::string& path, double& seconds, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open '" + path + "'";
-        return false;
-    }
+// Reads the length from the header of the file open in `in`, and goes back to its start.
+bool HeaderLength(std::FILE* in, const std::string& path, double& seconds, std::string& error) {
     char magic[4] = {};
-    in.read(magic, 4);
-    in.seekg(0);
-    if (std::memcmp(magic, "RIFF", 4) == 0) return WavLength(in, seconds, error);
-    if (std::memcmp(magic, "OggS", 4) == 0) return OggLength(in, seconds, error);
-    error = "'" + path + "' is neither a WAV nor an OGG file";
-    return false;
+    const size_t got = std::fread(magic, 1, 4, in);
+    std::rewind(in);
+    bool ok = false;
+    if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0)
+        ok = WavLength(in, seconds, error);
+    else if (got == 4 && std::memcmp(magic, "OggS", 4) == 0)
+        ok = OggLength(in, seconds, error);
+    else
+        error = "'" + path + "' is neither a WAV nor an OGG file";
+    std::rewind(in);
+    return ok;
 }
+
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 const bool loader = (Assets::RegisterLoader<AudioClip>(&AudioClip::LoadFile), true);
 const bool reset = (RegisterRunReset([] { L() = ListenerState{}; }), true);
@@ -114,8 +117,14 @@ const bool reset = (RegisterRunReset([] { L() = ListenerState{}; }), true);
 // --- Clips
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std::string& error) {
+    // One open for the header and the mixer's decoding.
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(fullPath.c_str(), "rb"));
+    if (!file) {
+        error = "cannot open '" + fullPath + "'";
+        return nullptr;
+    }
     double seconds = 0;
-    if (!HeaderLength(fullPath, seconds, error)) return nullptr;
+    if (!HeaderLength(file.get(), fullPath, seconds, error)) return nullptr;
     World* w = World::TryCurrent();
     AudioMixer::Open(w ? w->GetOptions().headless : true);
     auto clip = std::make_shared<AudioClip>();
@@ -123,7 +132,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std:
     clip->name = std::filesystem::path(fullPath).stem().string();
     if (AudioMixer::IsOpen()) {
         std::string why;
-        clip->native = AudioMixer::LoadChunk(fullPath, why);
+        clip->native = AudioMixer::LoadChunk(file.release(), why);
         if (!clip->native) {
             error = "cannot decode '" + fullPath + "': " + why;
             return nullptr;

@@ -1,8 +1,6 @@
 #include "engine/core/JsonScan.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -230,39 +228,6 @@ class Scanner {
 size_t SkipJsonBlanks(std::string_view text, size_t pos) {
     while (pos < text.size() && IsBlank(text[pos])) ++pos;
     return pos;
-}
-
-bool JsonNestsDeeperThan(std::string_view text, int maxDepth) {
-    // What each byte means outside texts: most mean nothing, and a table skips them fastest.
-    static constexpr auto Marks = [] {
-        std::array<unsigned char, 256> m{};
-        m['"'] = 1;
-        m['['] = m['{'] = 2;
-        m[']'] = m['}'] = 3;
-        return m;
-    }();
-    int depth = 0;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const unsigned char mark = Marks[static_cast<unsigned char>(*p++)];
-        if (mark == 1) {
-            // The text ends at the next quote that an odd run of backslashes doesn't escape.
-            for (;;) {
-                const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
-                if (!quote) return false;
-                const char* run = quote;
-                while (run > p && run[-1] == '\\') --run;
-                p = quote + 1;
-                if ((quote - run) % 2 == 0) break;
-            }
-        } else if (mark == 2) {
-            if (++depth > maxDepth) return true;
-        } else if (mark == 3) {
-            --depth;
-        }
-    }
-    return false;
 }
 
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth) {

@@ -22,11 +22,6 @@ struct JsonScan {
 // deeper than `maxDepth` are an error.
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth);
 
-// Whether lists and objects in `text` nest deeper than `maxDepth`, brackets inside texts not
-// counted. Exact for every text that parses, and much cheaper than ScanJsonValue: a reader that
-// only guards its depth scans a text in full only when this says it is too deep, to say where.
-bool JsonNestsDeeperThan(std::string_view text, int maxDepth);
-
 // The first position from `pos` on that is not a JSON blank.
 size_t SkipJsonBlanks(std::string_view text, size_t pos);
 

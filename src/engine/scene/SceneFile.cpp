@@ -515,6 +515,45 @@ bool IsContentRelativePath(std::string_view path) {
 
 namespace {
 constexpr int MaxContentDepth = 100;
+
+// Builds the document as the JSON library's own parser does, and stops at the first list or
+// object nested deeper than MaxContentDepth: the readers walk a document recursively, and
+// counting the depth while parsing costs no pass of its own over the text.
+class DepthLimitedBuilder {
+  public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+
+    explicit DepthLimitedBuilder(Json& result) : dom_(result) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) { return dom_.number_float(v, text); }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
+    bool key(Json::string_t& k) { return dom_.key(k); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+  private:
+    bool Enter() { return ++depth_ <= MaxContentDepth; }
+
+    Dom dom_;
+    int depth_ = 0;
+};
 }  // namespace
 
 std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, size_t* contentHash) {
@@ -533,15 +572,20 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, siz
         LogContentError(relativeFile, "", "the file couldn't be read: " + read.error);
         return nullptr;
     }
-    // The readers walk entities and values recursively: a file nested deeper than any scene needs
-    // is refused before it is parsed, naming where it goes too deep.
     const std::string& content = read.text;
     if (contentHash) *contentHash = std::hash<std::string_view>{}(content);
-    if (JsonNestsDeeperThan(content, MaxContentDepth)) {
-        if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
-            LogContentError(relativeFile, scan.path, scan.error);
-            return nullptr;
-        }
+    try {
+        Json dom;
+        DepthLimitedBuilder builder(dom);
+        if (Json::sax_parse(content, &builder)) return std::make_shared<const Json>(std::move(dom));
+    } catch (const std::exception&) {
+        // Told below, unless the file goes too deep before its fault.
+    }
+    // The readers walk entities and values recursively: a file nested deeper than any scene needs
+    // is refused, naming where it goes too deep; any other fault is the parser's to tell.
+    if (JsonScan scan = ScanJsonValue(content, 0, MaxContentDepth); !scan.ok && scan.tooDeep) {
+        LogContentError(relativeFile, scan.path, scan.error);
+        return nullptr;
     }
     try {
         return std::make_shared<const Json>(Json::parse(content));

@@ -386,6 +386,26 @@ TEST_F(SceneFileTest, NestingDeeperThanAnySceneIsRefusedWithItsPath) {
     EXPECT_EQ(CheckContent(world()), 2) << Errors();
 }
 
+// A file may nest lists and objects 100 deep, and not one more.
+TEST_F(SceneFileTest, NestingIsRefusedFromOnePastTheLimit) {
+    auto scene = [](int lists) {
+        return R"({"entities": [{"name": "A", "components": [{"type": "LoaderProbe", "fields": {"numbers": )" +
+               std::string(lists, '[') + std::string(lists, ']') + "}}]}]}";
+    };
+    Write("scenes/AtTheLimit.json", scene(94));  // six levels around the field's value
+    Write("scenes/PastTheLimit.json", scene(95));
+    EXPECT_FALSE(LoadScene("scenes/AtTheLimit.json"));  // the numbers are lists
+    EXPECT_FALSE(tw().LoggedContaining("nested deeper than", LogLevel::Error)) << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("scenes/AtTheLimit.json: /entities/0/components/0/fields/numbers/0",
+                                      LogLevel::Error))
+        << Errors();
+    EXPECT_FALSE(LoadScene("scenes/PastTheLimit.json"));
+    EXPECT_TRUE(tw().LoggedContaining("scenes/PastTheLimit.json: /entities/0/components/0/fields/numbers/",
+                                      LogLevel::Error))
+        << Errors();
+    EXPECT_TRUE(tw().LoggedContaining("nested deeper than 100", LogLevel::Error)) << Errors();
+}
+
 // Only lists and objects count towards the depth: brackets and escaped quotes inside texts don't.
 TEST_F(SceneFileTest, BracketsInsideTextsAreNoNesting) {
     const std::string brackets = std::string(300, '[') + R"(\"{{)" + std::string(300, '{');
