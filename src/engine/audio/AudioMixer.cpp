@@ -120,13 +120,6 @@ std::shared_ptr<void> AudioMixer::LoadChunk(std::FILE* file, std::string& error)
     return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
 }
 
-double AudioMixer::ChunkLength(const void* chunk) {
-    if (!chunk) return 0;
-    auto& s = S();
-    auto* c = static_cast<const Mix_Chunk*>(chunk);
-    return static_cast<double>(c->alen / s.frameBytes) / s.frequency;
-}
-
 int AudioMixer::Play(const std::shared_ptr<void>& chunk, double offset, bool loop, float volume) {
     auto& s = S();
     if (!s.open || !chunk) return -1;

@@ -25,8 +25,6 @@ class AudioMixer {
     // Decodes the WAV or OGG file open in `file`, from where it stands, into a chunk in the mixer's
     // format, and closes the file; null (with `error`) on failure or when the mixer is not open.
     static std::shared_ptr<void> LoadChunk(std::FILE* file, std::string& error);
-    // Seconds of sound in a decoded chunk.
-    static double ChunkLength(const void* chunk);
 
     // Starts `chunk` from `offset` seconds on a free channel; -1 when nothing could play.
     // A looping play from a non-zero offset plays the rest once (the caller restarts the loop).

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
@@ -117,7 +118,6 @@ const bool reset = (RegisterRunReset([] { L() = ListenerState{}; }), true);
 // --- Clips
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std::string& error) {
-    // One open for the header and the mixer's decoding.
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(fullPath.c_str(), "rb"));
     if (!file) {
         error = "cannot open '" + fullPath + "'";
@@ -130,17 +130,19 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, std:
     auto clip = std::make_shared<AudioClip>();
     clip->path = fullPath;
     clip->name = std::filesystem::path(fullPath).stem().string();
-    if (AudioMixer::IsOpen()) {
-        std::string why;
-        clip->native = AudioMixer::LoadChunk(file.release(), why);
-        if (!clip->native) {
-            error = "cannot decode '" + fullPath + "': " + why;
-            return nullptr;
-        }
-        seconds = AudioMixer::ChunkLength(clip->native.get());
-    }
     clip->length = static_cast<float>(seconds);
     return clip;
+}
+
+const std::shared_ptr<void>& AudioClip::Native() const {
+    // A clip made in code without a file has nothing to decode, as when audio is off.
+    if (!native_ && !decodeTried_ && !path.empty() && AudioMixer::IsOpen()) {
+        decodeTried_ = true;
+        std::string why = "the file can't be opened";
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) native_ = AudioMixer::LoadChunk(file, why);
+        if (!native_) Log::Error("Sound '" + path + "' couldn't be decoded: " + why);
+    }
+    return native_;
 }
 
 // --- Sources
@@ -170,8 +172,8 @@ void AudioSource::StartClip(double from) {
     current_ = clip;
     position = from;
     state = State::Playing;
-    if (current_ && current_->native) {
-        channel = AudioMixer::Play(current_->native, from, loop, EffectiveVolume());
+    if (current_ && current_->Native()) {
+        channel = AudioMixer::Play(current_->Native(), from, loop, EffectiveVolume());
         mixerLoops_ = loop && from <= 0;
     }
     Track();
@@ -208,7 +210,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volu
     if (!shot) return;
     L().oneShots.push_back(shot->name);
     OneShot o{shot, -1, 0, volumeScale};
-    if (shot->native) o.channel = AudioMixer::Play(shot->native, 0, false, EffectiveVolume() * volumeScale);
+    if (shot->Native()) o.channel = AudioMixer::Play(shot->Native(), 0, false, EffectiveVolume() * volumeScale);
     oneShots.push_back(std::move(o));
     Track();
 }
@@ -245,9 +247,9 @@ void AudioSource::Advance(double seconds) {
                 position = std::fmod(position, length);
                 // The mixer played the clip once (started late in the clip, or loop was set
                 // afterwards): it starts over as a loop.
-                if (!mixerLoops_ && current_->native) {
+                if (!mixerLoops_ && current_->Native()) {
                     AudioMixer::Halt(channel);
-                    channel = AudioMixer::Play(current_->native, 0, true, EffectiveVolume());
+                    channel = AudioMixer::Play(current_->Native(), 0, true, EffectiveVolume());
                     mixerLoops_ = true;
                 }
             } else {

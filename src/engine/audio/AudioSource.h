@@ -14,12 +14,20 @@ class AudioClip {
     static constexpr const char* AssetKind = "sound";
     std::string name;  // file name without folder and extension ("slice1")
     std::string path;
-    float length = 0;              // seconds
-    std::shared_ptr<void> native;  // the decoded chunk (SDL_mixer), when audio is open
+    float length = 0;  // seconds, as the file's header gives them
 
-    // Reads a WAV or OGG file (the loader behind "asset:audio/..."); null with `error` set when
-    // the file is missing or is not a sound.
+    // The decoded chunk (SDL_mixer): decoded from the file the first time it is asked for while
+    // audio is open (a clip nothing plays is never decoded) and kept; null when audio is off or
+    // the clip was made without a file, and null, logged once, when the file can't be decoded.
+    const std::shared_ptr<void>& Native() const;
+
+    // Reads a WAV or OGG file's header (the loader behind "asset:audio/..."); null with `error`
+    // set when the file is missing or is not a sound.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& fullPath, std::string& error);
+
+  private:
+    mutable std::shared_ptr<void> native_;
+    mutable bool decodeTried_ = false;
 };
 
 class AudioSource : public Component {

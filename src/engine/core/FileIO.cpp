@@ -26,11 +26,6 @@ FileRead ReadFileBounded(const std::string& path, size_t limit) {
         r.error = std::strerror(errno);
         return r;
     }
-    // Room for the whole file up front, so that a scene of some hundred kilobytes is not copied
-    // again each time the text grows; the reads below still decide what the file holds.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        r.text.reserve(std::min(static_cast<size_t>(info.st_size), limit));
     // One byte past the limit is enough to know the file is over it.
     char chunk[16384];
     while (true) {
@@ -44,6 +39,13 @@ FileRead ReadFileBounded(const std::string& path, size_t limit) {
             r.ok = true;
             break;
         }
+        // A file that fills the first chunk gets room for all of it, so that a scene of some
+        // hundred kilobytes is not copied again each time the text grows; the reads still decide
+        // what the file holds.
+        struct stat info {};
+        if (r.text.empty() && n == static_cast<ssize_t>(sizeof chunk) && ::fstat(fd, &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_size > 0)
+            r.text.reserve(std::min(static_cast<size_t>(info.st_size), limit));
         if (r.text.size() + static_cast<size_t>(n) > limit) {
             r.error = "the file is larger than " + SizeText(limit) + ", more than such a file ever holds";
             break;

@@ -139,6 +139,11 @@ class FileReader final : public ContentLoadContext {
         Error(path, "expected text, found " + Excerpt(j));
         return false;
     }
+    // As above for the member `key` of the object at `path`, whose path is written only for an error.
+    bool ReadText(const Json& j, const std::string& path, std::string_view key, std::string& out) {
+        if (j.is_string()) return out = j.get<std::string>(), true;
+        return ReadText(j, path + "/" + std::string(key), out);
+    }
 
     bool ReadVec2(const Json& j, const std::string& path, Vec2& out) {
         if (FieldCodec<Vec2>::ReadValue(j, out)) return true;
@@ -239,7 +244,7 @@ class FileReader final : public ContentLoadContext {
         if (nameIt == j.end())
             Error(path, "an entity needs a \"name\"");
         else
-            ReadText(*nameIt, path + "/name", node.name);
+            ReadText(*nameIt, path, "name", node.name);
 
         std::string tag = "Untagged";
         bool active = true;
@@ -353,7 +358,7 @@ class FileReader final : public ContentLoadContext {
         if (typeIt == j.end()) {
             Error(path, "a component needs a \"type\"");
         } else {
-            typeRead = ReadText(*typeIt, path + "/type", typeName);
+            typeRead = ReadText(*typeIt, path, "type", typeName);
         }
         bool enabled = true;
         const Json* fields = nullptr;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -195,8 +196,10 @@ int CheckContent(World& world) {
         std::string why;
         LoadTemplate(name, why);  // its errors are logged as it loads
     }
-    // Pictures are decoded when first drawn; a check decodes every one the content names.
+    // Pictures are decoded when first drawn and sounds when first played; a check decodes every
+    // one the content names.
     Assets::ForEachCached<Sprite>([](Sprite& picture) { picture.Surface(); });
+    Assets::ForEachCached<AudioClip>([](AudioClip& sound) { sound.Native(); });
     return Log::ErrorCount() - before;
 }
 

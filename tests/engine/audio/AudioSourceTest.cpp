@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Registry.h"
@@ -53,7 +56,7 @@ TEST_F(Audio, ClipLengthsComeFromTheSoundItself) {
     auto clip = Clip("tone", 0.5);
     EXPECT_NEAR(clip->length, 0.5f, 1e-3f);
     EXPECT_EQ(clip->name, "tone");
-    EXPECT_TRUE(clip->native);
+    EXPECT_TRUE(clip->Native());
 
     // The generated sounds, through the asset loader.
     std::string saved = Assets::ContentDir();
@@ -78,6 +81,32 @@ TEST_F(Audio, FilesThatAreNotSoundsGiveNoClip) {
         EXPECT_FALSE(AudioClip::LoadFile((dir_ / name).string(), error)) << name;
         EXPECT_FALSE(error.empty()) << name;
     }
+}
+
+// A sound is decoded when first played: a file whose header reads but whose samples the mixer
+// can't decode loads, plays nothing and is reported once.
+TEST_F(Audio, ASoundTheMixerCantDecodeIsReportedOnceWhenFirstPlayed) {
+    std::ofstream odd(dir_ / "odd.wav", std::ios::binary);
+    // PCM's format code 1 turned into one no decoder knows, in an otherwise whole WAV.
+    WriteWav(dir_ / "tone.wav", 0.25);
+    std::ifstream tone(dir_ / "tone.wav", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(tone)), std::istreambuf_iterator<char>());
+    bytes[20] = 0x34;
+    bytes[21] = 0x12;
+    odd << bytes;
+    odd.close();
+
+    std::string error;
+    auto clip = AudioClip::LoadFile((dir_ / "odd.wav").string(), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_NEAR(clip->length, 0.25f, 1e-3f);
+    auto& s = Source(clip);
+    s.Play();
+    s.PlayOneShot(clip);
+    tw.Step(2);
+    EXPECT_FALSE(clip->Native());
+    EXPECT_EQ(tw.ErrorCount(), 1);
+    EXPECT_TRUE(tw.LoggedContaining("odd.wav' couldn't be decoded", LogLevel::Error));
 }
 
 TEST_F(Audio, PlayPauseAndPlayAgainContinues) {
