@@ -49,9 +49,10 @@ public:
     // Hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
     // The base hooks do nothing; reaching one tells the World to drop this component from that
-    // pass, so components without their own Update cost nothing per frame.
+    // pass (or, for Start, from the starts of the class's later objects once it has no Update
+    // either), so components without their own hooks cost nothing per frame.
+    virtual void Start() { noOwnStart_ = true; }
     virtual void Update() { noOwnUpdate_ = true; }
     virtual void LateUpdate() { noOwnLateUpdate_ = true; }
     virtual void OnDisable() {}
@@ -103,6 +104,7 @@ private:
     bool inLateUpdatePass_ : 1 = false;
     bool enabled_ = true;
     bool awoken_ = false;
+    bool noOwnStart_ = false;
     bool destroyQueued_ = false;
     uint64_t serial_ = 0;  // attach order across the world
     std::vector<std::shared_ptr<RoutineTask>> routines_;

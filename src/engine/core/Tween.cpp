@@ -316,6 +316,7 @@ size_t TweenManager::ActiveCount() const {
 }
 
 void TweenManager::Animate(float scaledDelta, float realDelta) {
+    if (tweens_.empty()) return;
     // Tweens made during this pass start in the next frame.
     size_t count = tweens_.size();
     // Raw pointers are safe here: nothing leaves tweens_ before the erase below.

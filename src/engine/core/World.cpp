@@ -254,7 +254,13 @@ void World::EnableComponent(Component& c) {
     }
     c.enabledActive_ = true;
     Guarded("OnEnable", [&] { c.OnEnable(); });
-    if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
+    if (c.started_) return;
+    // Starting an object of a class without Start, Update or LateUpdate of its own would do
+    // nothing (the swipe line's colliders, made every frame).
+    constexpr uint8_t kInert = kNoOwnStart | kNoOwnUpdate | kNoOwnLateUpdate;
+    const uint32_t n = c.ClassNumber();
+    if (n < classHookless_.size() && (classHookless_[n] & kInert) == kInert) return;
+    pendingStart_.push_back(Ref<Component>(&c));
 }
 
 void World::DisableComponent(Component& c) {
@@ -443,10 +449,14 @@ void World::DestroyNow(Entity& e) {
 }
 
 void World::ProcessDestroys() {
-    double now = Time::GameTime() + Time::Tolerance;
-    for (auto& t : timedDestroys_)
-        if (t.entity && t.due <= now) Destroy(t.entity.Get());
-    std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
+    // The passes that run every frame return at once when they have nothing to do, so that an
+    // idle frame runs (and keeps in the processor's cache) as little code as it can.
+    if (!timedDestroys_.empty()) {
+        double now = Time::GameTime() + Time::Tolerance;
+        for (auto& t : timedDestroys_)
+            if (t.entity && t.due <= now) Destroy(t.entity.Get());
+        std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
+    }
 
     // Destroys requested by OnDestroy callbacks are handled in the same pass.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -623,6 +633,7 @@ bool World::HasCalls(const Component& owner, std::string_view name) const {
 }
 
 void World::RunDelayedCalls() {
+    if (calls_.empty()) return;
     double now = Time::GameTime() + Time::Tolerance;
     uint64_t frame = Time::FrameCount();
     size_t count = calls_.size();
@@ -651,6 +662,12 @@ void World::NotifyAppFinished() {
 
 // --- The frame
 
+void World::NoteHookless(const Component& c, uint8_t hooks) {
+    const uint32_t n = c.ClassNumber();
+    if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
+    classHookless_[n] |= hooks;
+}
+
 void World::RunStarts() {
     std::vector<Ref<Component>> pending;
     pending.swap(pendingStart_);
@@ -659,6 +676,7 @@ void World::RunStarts() {
         if (!c || c->started_ || !c->IsActiveAndEnabled() || c->entity_->IsBeingDestroyed()) continue;
         c->started_ = true;
         Guarded("Start", [&] { c->Start(); });
+        if (c->noOwnStart_) NoteHookless(*c, kNoOwnStart);
     }
     GiveBackStorage(pendingStart_, pending);
 }
@@ -683,9 +701,7 @@ void World::RunUpdates() {
             pass.components[updateCursor_] = nullptr;
             ++pass.holes;
             (Late ? c->inLateUpdatePass_ : c->inUpdatePass_) = false;
-            const uint32_t n = c->ClassNumber();
-            if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
-            classHookless_[n] |= Late ? kNoOwnLateUpdate : kNoOwnUpdate;
+            NoteHookless(*c, Late ? kNoOwnLateUpdate : kNoOwnUpdate);
         }
     }
     updatePass_ = nullptr;

@@ -310,10 +310,13 @@ private:
     // them), walked by index; one that turns out to have no hook of its own leaves its pass.
     ComponentTypeIndex updateOrder_{nullptr, {}, {}, 0};
     ComponentTypeIndex lateUpdateOrder_{nullptr, {}, {}, 0};
-    // By class number: which base hooks (kNoOwnUpdate, kNoOwnLateUpdate) its objects reach.
+    // By class number: which base hooks (kNoOwnUpdate, kNoOwnLateUpdate, kNoOwnStart) its
+    // objects reach.
     static constexpr uint8_t kNoOwnUpdate = 1;
     static constexpr uint8_t kNoOwnLateUpdate = 2;
+    static constexpr uint8_t kNoOwnStart = 4;
     std::vector<uint8_t> classHookless_;
+    void NoteHookless(const Component& c, uint8_t hooks);
     ComponentTypeIndex* updatePass_ = nullptr;  // the pass running, if any
     size_t updateCursor_ = 0;
     size_t updateEnd_ = 0;
