@@ -157,6 +157,7 @@ public:
     // results back).
     void NoteWatchedChange(Entity& entity);
     std::vector<Ref<Entity>> TakeWatchedChanges();
+    bool HasWatchedChanges() const { return !watchedChanges_.empty(); }
     void MuteWatchedChanges(bool muted) { watchedChangesMuted_ = muted; }
 
     // --- Lookups: active entities, enabled components, kept entities included.

@@ -464,6 +464,7 @@ void PhysicsModule::FollowEntity(Entity& e) {
 }
 
 void PhysicsModule::FollowWatchedChanges() {
+    if (!owner_.HasWatchedChanges()) return;  // nothing moved: the usual step
     std::vector<Entity*> below;
     for (const Ref<Entity>& changed : owner_.TakeWatchedChanges()) {
         Entity* root = changed.Get();
@@ -533,6 +534,7 @@ void PhysicsModule::WriteBack() {
 }
 
 void PhysicsModule::Deliver() {
+    if (pending_.empty()) return;  // no contact began this step
     auto queue = std::move(pending_);
     pending_.clear();
     auto deliver = [](const Ref<Collider>& self, const Ref<Collider>& other, bool trigger) {

@@ -108,7 +108,6 @@ void PushModule::RemoveMessageReceived(int id) {
 }
 
 void PushModule::BeginFrame() {
-    const uint64_t frame = Time::FrameCount();
     // The install's token, once it is due and someone listens.
     if (installTokenDue_ && Time::RealTime() + Time::Tolerance >= TokenDelay &&
         tokenReceived_.HasSubscribers()) {
@@ -116,6 +115,11 @@ void PushModule::BeginFrame() {
         tokens_.emplace_back(0, InstallToken());
     }
     if (pendingChecks_.empty() && tokens_.empty() && messages_.empty()) return;  // the usual frame
+    DeliverDue();
+}
+
+void PushModule::DeliverDue() {
+    const uint64_t frame = Time::FrameCount();
     auto takeDue = [frame](auto& queue) {
         std::remove_reference_t<decltype(queue)> due;
         for (auto it = queue.begin(); it != queue.end();) {

@@ -81,6 +81,10 @@ class PushModule : public Module {
     void RemoveMessageReceived(int id);
 
   private:
+    // What was posted before this frame. Kept out of BeginFrame, so that a frame with nothing
+    // posted runs only the few checks before it.
+    [[gnu::noinline]] void DeliverDue();
+
     PushMode mode_;
     DependencyStatus status_ = DependencyStatus::Available;
     bool installTokenDue_;
