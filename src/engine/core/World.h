@@ -167,6 +167,12 @@ public:
             if (Found(c)) return ComponentCast<T>(c);
         return nullptr;
     }
+    // Whether the world holds any component of T at all (enabled or not, active or not): a
+    // per-frame pass over them returns at once when there is none.
+    template <class T>
+    bool AnyOfType() const {
+        return !IndexFor<T>().components.empty();
+    }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;

@@ -347,6 +347,7 @@ void AdsModule::UpdateOverlay() {
 }
 
 void AdsModule::BeginFrame() {
+    if (pending_.empty()) return;  // nothing posted: the usual frame
     // What was posted before this frame and is due; what listeners post now waits a frame more.
     std::vector<Pending> due;
     auto frame = Time::FrameCount();

@@ -229,6 +229,7 @@ void HttpModule::Start(const std::shared_ptr<HttpState>& s) {
 }
 
 void HttpModule::BeginFrame() {
+    if (running_.empty() && finished_.empty()) return;  // no request: nothing to poll
     // What finished at the last poll (or was refused) resumes now, in the frame loop.
     std::vector<std::shared_ptr<HttpState>> resume;
     resume.swap(finished_);

@@ -115,6 +115,7 @@ void PushModule::BeginFrame() {
         installTokenDue_ = false;
         tokens_.emplace_back(0, InstallToken());
     }
+    if (pendingChecks_.empty() && tokens_.empty() && messages_.empty()) return;  // the usual frame
     auto takeDue = [frame](auto& queue) {
         std::remove_reference_t<decltype(queue)> due;
         for (auto it = queue.begin(); it != queue.end();) {

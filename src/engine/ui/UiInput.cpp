@@ -57,13 +57,25 @@ std::optional<Vec2> UiInput::ScreenPositionOf(const Entity& entity) {
 }
 
 void UiInput::LayoutAll(World& world) {
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
-    for (ContentSizeFitter* f : world.FindObjectsOfType<ContentSizeFitter>()) f->Fit();
-    for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
-    for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
+    // Every pass has its own check, so that a world without an interface runs none of them.
+    if (world.AnyOfType<Canvas>())
+        for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
+    if (world.AnyOfType<ContentSizeFitter>())
+        for (ContentSizeFitter* f : world.FindObjectsOfType<ContentSizeFitter>()) f->Fit();
+    if (world.AnyOfType<LayoutGroup>())
+        for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
+    if (world.AnyOfType<ScrollRect>())
+        for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
 }
 
 void UiInput::BeginFrame() {
+    // Without a canvas nothing of the interface can be under the pointer, so with nothing
+    // pressed or hovered there is nothing to route. The next frame with a canvas tests the
+    // hover again (the canvas's coming is an interface change anyway).
+    if (!world_.AnyOfType<Canvas>() && !pressed_ && !hovered_) {
+        hoverPoint_.reset();
+        return;
+    }
     for (Canvas* c : world_.FindObjectsOfType<Canvas>()) c->Relayout();
     Vec2 p = Canvas::ScreenToCanvas(Input::MousePosition());
     bool pointerActed = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || pressed_;
