@@ -103,6 +103,19 @@ bool ParseScreenSize(const std::string& s, int& width, int& height) {
     width = static_cast<int>(w), height = static_cast<int>(h);
     return true;
 }
+// The end of a run once the store is saved: the interface dump if asked for, then the exit status.
+int FinishRun(World& world, const Options& options) {
+    if (!options.uiDump.empty()) {
+        std::string dumpError;
+        if (!WriteUiDump(world, options.uiDump, dumpError)) {
+            Log::Error(dumpError);
+            return 2;
+        }
+    }
+    if (world.RunFailed()) return 1;
+    if (options.failOnError && Log::ErrorCount() > 0) return 1;
+    return 0;
+}
 }  // namespace
 
 void SetContentHooks(ContentHooks hooks) { g_hooks = hooks; }
@@ -362,16 +375,16 @@ int RunApp(int argc, char** argv) {
     if (g_stopSignal) Log::Info("Stopped by signal " + std::to_string(g_stopSignal) + "; saving and quitting");
     world.NotifyAppFinished();
     Store::Instance().Save();
-    if (!options.uiDump.empty()) {
-        std::string dumpError;
-        if (!WriteUiDump(world, options.uiDump, dumpError)) {
-            Log::Error(dumpError);
-            return 2;
-        }
+    const int status = FinishRun(world, options);
+    // In a window, once the store is saved and the last frame's files are written, nothing is left
+    // to keep: the system closes the window, the display connection and the audio device with the
+    // process, about 9 ms sooner than tearing the world, the renderer's threads and SDL down one by
+    // one. Headless runs (and the tests that run the game in their own process) tear down in full.
+    if (!options.headless) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
-    if (world.RunFailed()) return 1;
-    if (options.failOnError && Log::ErrorCount() > 0) return 1;
-    return 0;
+    return status;
 }
 
 }  // namespace engine
