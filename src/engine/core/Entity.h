@@ -180,17 +180,13 @@ public:
 
     bool IsKeptAcrossLoads() const { return kept_; }
 
-    // Internal: the physics module's static body of this entity (for its colliders without a
-    // body above), and how many bodies its components have there, so that finding a
-    // collider's body costs no lookup.
-    void* physicsStaticBody = nullptr;
-    int physicsBodies = 0;
     // True once a destroy of this entity (or an ancestor) is due at the end of this frame.
     bool IsBeingDestroyed() const;
 
 private:
     friend class World;
     friend class Component;
+    friend class PhysicsModule;
     static bool IsComponentDestroyed(const Component& c);
     static void SetClassNumber(Component& c, uint32_t number);
     template <class T>
@@ -210,6 +206,11 @@ private:
     bool destroyed_ = false;
     bool changeNoted_ = false;  // in the World's list of watched changes
     bool holdsDestroyed_ = false;  // in the World's list of entities with components to free
+    // The physics module's static body of this entity (for its colliders without a body
+    // above), and how many bodies its components have there, so that finding a collider's body
+    // costs no lookup.
+    void* physicsStaticBody_ = nullptr;
+    int physicsBodies_ = 0;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     Transform transform_;

@@ -71,7 +71,7 @@ PhysicsModule::~PhysicsModule() {
         }
     for (auto& b : bodies_) {
         if (RigidBody* rb = b->rb.Get()) rb->nativeBody = nullptr;
-        if (Entity* e = b->entity.Get()) e->physicsStaticBody = nullptr, e->physicsBodies = 0;
+        if (Entity* e = b->entity.Get()) e->physicsStaticBody_ = nullptr, e->physicsBodies_ = 0;
     }
     colliders_.clear();
     bodies_.clear();
@@ -96,7 +96,7 @@ PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const
 
 PhysicsModule::BodyRec* PhysicsModule::BodyAbove(const Entity& e) const {
     for (const Entity* n = &e; n; n = n->Parent()) {
-        if (n->physicsBodies == 0) continue;
+        if (n->physicsBodies_ == 0) continue;
         for (auto& c : n->Components())
             if (auto* rb = ComponentCast<RigidBody>(c.get()); rb && !rb->IsDestroyed())
                 if (BodyRec* rec = FindBody(*rb)) return rec;
@@ -126,10 +126,10 @@ PhysicsModule::BodyRec* PhysicsModule::MakeBody(Entity& entity, RigidBody* rb) {
     if (rb) {
         bodyOf_[rb] = raw;
         rb->nativeBody = raw->body;
-        ++entity.physicsBodies;
+        ++entity.physicsBodies_;
         ApplyBodyFields(*raw, true);
     } else {
-        entity.physicsStaticBody = raw;
+        entity.physicsStaticBody_ = raw;
     }
     return raw;
 }
@@ -146,9 +146,9 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
     if (RigidBody* rb = rec->rb.Get()) rb->nativeBody = nullptr;
     Entity* e = rec->entity.Get();
     if (rec->implicit) {
-        if (e) e->physicsStaticBody = nullptr;
+        if (e) e->physicsStaticBody_ = nullptr;
     } else {
-        if (e) --e->physicsBodies;
+        if (e) --e->physicsBodies_;
         auto it = bodyOf_.find(rec->rbKey);
         if (it != bodyOf_.end() && it->second == rec) bodyOf_.erase(it);
     }
@@ -158,7 +158,7 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
 PhysicsModule::BodyRec* PhysicsModule::ResolveBody(Collider& c) {
     Entity& e = c.GetEntity();
     if (BodyRec* rec = BodyAbove(e)) return rec;
-    if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody)) return rec;
+    if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody_)) return rec;
     return MakeBody(e, nullptr);
 }
 
@@ -447,7 +447,7 @@ void PhysicsModule::FollowPlacement(BodyRec& rec) {
 }
 
 void PhysicsModule::FollowEntity(Entity& e) {
-    if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody)) FollowPlacement(*rec);
+    if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody_)) FollowPlacement(*rec);
     for (auto& component : e.Components()) {
         if (auto* rb = ComponentCast<RigidBody>(component.get())) {
             if (BodyRec* rec = FindBody(*rb)) FollowPlacement(*rec);
