@@ -101,10 +101,11 @@ void InterfaceDrawer::AddPictures(std::vector<const Sprite*>& pictures) const {
 
 // What DrawTree and DrawImage draw, without drawing.
 void InterfaceDrawer::AddPictures(Entity& e, std::vector<const Sprite*>& pictures) const {
-    if (UiRect* rect = e.GetComponent<UiRect>()) {
+    UiRect* rect = e.GetComponent<UiRect>();
+    if (rect && FrameOf(e, *rect).AreaOnScreen() != 0) {
         for (const auto& c : e.Components()) {
             auto* img = c->Enabled() ? ComponentCast<Image>(c.get()) : nullptr;
-            if (img && img->sprite && FrameOf(e, *rect).AreaOnScreen() != 0) pictures.push_back(img->sprite.get());
+            if (img && img->sprite) pictures.push_back(img->sprite.get());
         }
     }
     for (Entity* child : e.Children())

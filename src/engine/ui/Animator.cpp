@@ -403,19 +403,14 @@ class AnimationModule : public Module {
   public:
     explicit AnimationModule(World& world) : world_(world) {}
     void Animate(float scaledDelta, float realDelta) override {
-        // Most frames of the game's world have no animator or clip player: no lists to build.
-        if (world_.AnyOfType<Animator>()) {
-            auto found = world_.FindObjectsOfType<Animator>();
-            std::vector<Ref<Animator>> animators(found.begin(), found.end());
-            for (auto& a : animators)
-                if (Animator* p = a.Get(); p && p->IsActiveAndEnabled()) p->Advance(scaledDelta, realDelta);
-        }
-        if (world_.AnyOfType<Animation>()) {
-            auto players = world_.FindObjectsOfType<Animation>();
-            std::vector<Ref<Animation>> refs(players.begin(), players.end());
-            for (auto& a : refs)
-                if (Animation* p = a.Get(); p && p->IsActiveAndEnabled()) p->Advance(scaledDelta, realDelta);
-        }
+        auto found = world_.FindObjectsOfType<Animator>();
+        std::vector<Ref<Animator>> animators(found.begin(), found.end());
+        for (auto& a : animators)
+            if (Animator* p = a.Get(); p && p->IsActiveAndEnabled()) p->Advance(scaledDelta, realDelta);
+        auto players = world_.FindObjectsOfType<Animation>();
+        std::vector<Ref<Animation>> refs(players.begin(), players.end());
+        for (auto& a : refs)
+            if (Animation* p = a.Get(); p && p->IsActiveAndEnabled()) p->Advance(scaledDelta, realDelta);
     }
     int Order() const override { return 10; }
 

@@ -57,15 +57,10 @@ std::optional<Vec2> UiInput::ScreenPositionOf(const Entity& entity) {
 }
 
 void UiInput::LayoutAll(World& world) {
-    // Every pass has its own check, so that a world without an interface runs none of them.
-    if (world.AnyOfType<Canvas>())
-        for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
-    if (world.AnyOfType<ContentSizeFitter>())
-        for (ContentSizeFitter* f : world.FindObjectsOfType<ContentSizeFitter>()) f->Fit();
-    if (world.AnyOfType<LayoutGroup>())
-        for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
-    if (world.AnyOfType<ScrollRect>())
-        for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) c->Relayout();
+    for (ContentSizeFitter* f : world.FindObjectsOfType<ContentSizeFitter>()) f->Fit();
+    for (LayoutGroup* g : world.FindObjectsOfType<LayoutGroup>()) g->Apply();
+    for (ScrollRect* s : world.FindObjectsOfType<ScrollRect>()) s->ApplyPosition();
 }
 
 void UiInput::BeginFrame() {
