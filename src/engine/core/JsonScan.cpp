@@ -17,8 +17,9 @@ bool IsHex(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Length of the well-formed UTF-8 sequence at `p`, 0 when it is not one.
-size_t Utf8Length(std::string_view t, size_t p) {
+}  // namespace
+
+size_t Utf8SequenceLength(std::string_view t, size_t p) {
     const auto c = static_cast<unsigned char>(t[p]);
     if (c < 0x80) return 1;
     size_t n = 0;
@@ -41,6 +42,8 @@ size_t Utf8Length(std::string_view t, size_t p) {
     if (cp < Smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return n;
 }
+
+namespace {
 
 class Scanner {
   public:
@@ -179,7 +182,7 @@ class Scanner {
                 continue;
             }
             if (static_cast<unsigned char>(c) < 0x20) return Fail("a control character in a text");
-            size_t n = Utf8Length(t_, p_);
+            size_t n = Utf8SequenceLength(t_, p_);
             if (n == 0) {
                 result_.badUtf8 = true;
                 n = 1;

@@ -22,6 +22,10 @@ struct JsonScan {
 // deeper than `maxDepth` are an error.
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth);
 
+// The length of the well-formed UTF-8 sequence at `pos` (1 for ASCII), 0 when there is none:
+// an overlong form, a surrogate, a code point past U+10FFFF or a cut sequence.
+size_t Utf8SequenceLength(std::string_view text, size_t pos);
+
 // The first position from `pos` on that is not a JSON blank.
 size_t SkipJsonBlanks(std::string_view text, size_t pos);
 

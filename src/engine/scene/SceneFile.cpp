@@ -11,6 +11,7 @@
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/JsonParse.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiRect.h"
@@ -579,6 +580,9 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, siz
     }
     const std::string& content = read.text;
     if (contentHash) *contentHash = std::hash<std::string_view>{}(content);
+    // A well-formed file is read in one pass of our own; the library reads what that leaves to it,
+    // and tells the fault of a file that has one.
+    if (Json dom; ParseJsonDocument(content, MaxContentDepth, dom)) return std::make_shared<const Json>(std::move(dom));
     try {
         Json dom;
         DepthLimitedBuilder builder(dom);
