@@ -7,9 +7,6 @@ namespace engine {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -227,11 +224,6 @@ class Scanner {
 };
 
 }  // namespace
-
-size_t SkipJsonBlanks(std::string_view text, size_t pos) {
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    return pos;
-}
 
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth) {
     return Scanner(text, pos, maxDepth).Run();
