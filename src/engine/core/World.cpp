@@ -179,6 +179,10 @@ void ComponentTypeIndex::RemoveHoles() {
     holes = 0;
 }
 
+bool World::KnownEmpty(size_t slot) const {
+    return slot < indexSlots_.size() && indexSlots_[slot] && indexSlots_[slot]->components.empty();
+}
+
 const ComponentTypeIndex& World::MakeIndex(size_t slot, bool (*matches)(const Component&)) const {
     // First lookup of this type: one scan, then the index follows attaches and frees.
     if (slot >= indexSlots_.size()) indexSlots_.resize(slot + 1);
@@ -719,6 +723,7 @@ void World::NoteHookless(const Component& c, uint8_t hooks) {
 }
 
 void World::RunStarts() {
+    if (pendingStart_.empty()) return;
     std::vector<Ref<Component>> pending;
     pending.swap(pendingStart_);
     for (auto& ref : pending) {
@@ -737,6 +742,7 @@ void World::RunUpdates() {
     // its own flags say whether it updates. Entities made during the pass come after the end;
     // a component added during the pass moves the cursor and the end (IndexComponent).
     ComponentTypeIndex& pass = Late ? lateUpdateOrder_ : updateOrder_;
+    if (pass.components.empty()) return;
     if (pass.holes * 4 > pass.components.size()) pass.Compact();
     updatePass_ = &pass;
     updateEnd_ = pass.components.size();

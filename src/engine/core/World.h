@@ -165,23 +165,23 @@ public:
 
     // --- Lookups: active entities, enabled components, kept entities included.
     // Components are indexed by the types looked up, so a lookup costs the number of matches.
+    // The per-frame passes of modules look up types the scene often has none of: that case
+    // returns before the walk (whose code then stays out of the processor's cache).
     template <class T>
     T* FindObjectOfType() const {
-        for (Component* c : IndexFor<T>().components)
-            if (Found(c)) return ComponentCast<T>(c);
-        return nullptr;
+        if (KnownEmpty(IndexSlot<T>())) return nullptr;
+        return FirstFound<T>(IndexFor<T>());
     }
     // Whether the world holds any component of T at all (enabled or not, active or not): a
     // per-frame pass over them returns at once when there is none.
     template <class T>
     bool AnyOfType() const {
-        return !IndexFor<T>().components.empty();
+        return !KnownEmpty(IndexSlot<T>()) && !IndexFor<T>().components.empty();
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : IndexFor<T>().components)
-            if (Found(c)) out.push_back(ComponentCast<T>(c));
+        if (!KnownEmpty(IndexSlot<T>())) CollectFound(IndexFor<T>(), out);
         return out;
     }
     // Active entity by name.
@@ -250,8 +250,15 @@ public:
 
 private:
     template <class T>
-    const ComponentTypeIndex& IndexFor() const {
+    static size_t IndexSlot() {
         static const size_t slot = NextIndexSlot();
+        return slot;
+    }
+    // Whether the index of that slot exists and holds nothing (one shared test for every type).
+    [[gnu::noinline]] bool KnownEmpty(size_t slot) const;
+    template <class T>
+    const ComponentTypeIndex& IndexFor() const {
+        const size_t slot = IndexSlot<T>();
         if (slot < indexSlots_.size() && indexSlots_[slot]) {
             indexSlots_[slot]->Compact();
             return *indexSlots_[slot];
@@ -259,6 +266,17 @@ private:
         return MakeIndex(slot, &IsComponentOf<T>);
     }
     const ComponentTypeIndex& MakeIndex(size_t slot, bool (*matches)(const Component&)) const;
+    template <class T>
+    [[gnu::noinline]] T* FirstFound(const ComponentTypeIndex& index) const {
+        for (Component* c : index.components)
+            if (Found(c)) return ComponentCast<T>(c);
+        return nullptr;
+    }
+    template <class T>
+    [[gnu::noinline]] void CollectFound(const ComponentTypeIndex& index, std::vector<T*>& out) const {
+        for (Component* c : index.components)
+            if (Found(c)) out.push_back(ComponentCast<T>(c));
+    }
     // The lookup indexes that hold `c` (the same for every component of its class).
     const std::vector<ComponentTypeIndex*>& IndexesOf(const Component& c) const;
     // The first IndexesOf for a class (kept out of line: the usual one is a table read).
