@@ -338,6 +338,11 @@ void PhysicsModule::PlaceBelowBody(const Collider& c, const Entity& bodyEntity, 
 }
 
 bool PhysicsModule::ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const {
+    ShapeOf(rec, center, half, angle);
+    return center != rec.center || half != rec.half || angle != rec.angle || rec.collider->isTrigger != rec.trigger;
+}
+
+void PhysicsModule::ShapeOf(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const {
     const Collider& c = *rec.collider.Get();
     const Entity& ce = c.GetEntity();
     const Transform& ct = ce.GetTransform();
@@ -358,7 +363,6 @@ bool PhysicsModule::ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& hal
         float r = std::fabs(static_cast<const CircleCollider&>(c).radius) * std::max(abs.x, abs.y);
         half = {std::max(r, MinHalfExtent), std::max(r, MinHalfExtent)};
     }
-    return center != rec.center || half != rec.half || angle != rec.angle || c.isTrigger != rec.trigger;
 }
 
 void PhysicsModule::ApplyShape(ColliderRec& rec, b2Shape& shape) const {
@@ -373,7 +377,7 @@ void PhysicsModule::ApplyShape(ColliderRec& rec, b2Shape& shape) const {
 
 void PhysicsModule::BuildFixture(ColliderRec& rec) {
     Collider& c = *rec.collider.Get();
-    ComputeShape(rec, rec.center, rec.half, rec.angle);
+    ShapeOf(rec, rec.center, rec.half, rec.angle);
     rec.trigger = c.isTrigger;
     NoteFields(rec);
     rec.layer = c.GetEntity().Layer();

@@ -117,6 +117,7 @@ private:
     [[gnu::noinline]] void MakeSpareRecord();
     // The shape of a collider in its body's frame; true when it differs from the one built.
     bool ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const;
+    void ShapeOf(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const;
     // The placement of a collider below its body's entity, in the body's frame.
     [[gnu::noinline]] static void PlaceBelowBody(const Collider& c, const Entity& bodyEntity, Vec2& center,
                                                  float& angle);
