@@ -73,6 +73,8 @@ World::~World() {
     indexesOfClass_.clear();
     indexSlots_.clear();
     moduleSlots_.clear();
+    for (auto* pass : {&beginFrameModules_, &fixedStepModules_, &animateModules_, &renderModules_, &endFrameModules_})
+        pass->clear();
     modules_.clear();
     g_current = previous_;
 }
@@ -110,6 +112,26 @@ void World::AddModule(std::unique_ptr<Module> module) {
     modules_.push_back(std::move(module));
     std::stable_sort(modules_.begin(), modules_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    auto pass = [this](std::vector<Module*>& modules, uint8_t noOwn) {
+        modules.clear();
+        for (auto& m : modules_)
+            if (!(m->noOwn_ & noOwn)) modules.push_back(m.get());
+    };
+    pass(beginFrameModules_, Module::kNoBeginFrame);
+    pass(fixedStepModules_, Module::kNoFixedStep);
+    pass(animateModules_, Module::kNoAnimate);
+    pass(renderModules_, Module::kNoRender);
+    pass(endFrameModules_, Module::kNoEndFrame);
+}
+
+template <class Call>
+void World::RunModules(std::vector<Module*>& pass, uint8_t noOwn, Call call) {
+    bool left = false;
+    for (size_t i = 0; i < pass.size(); ++i) {
+        call(*pass[i]);
+        left |= (pass[i]->noOwn_ & noOwn) != 0;
+    }
+    if (left) std::erase_if(pass, [noOwn](const Module* m) { return (m->noOwn_ & noOwn) != 0; });
 }
 
 // --- Entities and lifecycle
@@ -765,7 +787,7 @@ void World::RunUpdates() {
 
 void World::Frame(float realDelta) {
     Time::BeginFrame(realDelta);
-    for (auto& m : modules_) m->BeginFrame();
+    RunModules(beginFrameModules_, Module::kNoBeginFrame, [](Module& m) { m.BeginFrame(); });
     RunStarts();
     physicsAccumulator_ += Time::DeltaTime();
     for (int steps = 0; physicsAccumulator_ >= Time::FixedDeltaTime; ++steps) {
@@ -774,17 +796,18 @@ void World::Frame(float realDelta) {
             break;
         }
         physicsAccumulator_ -= Time::FixedDeltaTime;
-        for (auto& m : modules_) m->FixedStep(Time::FixedDeltaTime);
+        RunModules(fixedStepModules_, Module::kNoFixedStep, [](Module& m) { m.FixedStep(Time::FixedDeltaTime); });
     }
     RunUpdates<false>();
     routines_.Pass();
     RunDelayedCalls();
     RunUpdates<true>();
-    for (auto& m : modules_) m->Animate(Time::DeltaTime(), Time::UnscaledDeltaTime());
-    for (auto& m : modules_) m->Render();
+    RunModules(animateModules_, Module::kNoAnimate,
+               [](Module& m) { m.Animate(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    RunModules(renderModules_, Module::kNoRender, [](Module& m) { m.Render(); });
     routines_.EndOfFramePass();
     ProcessDestroys();
-    for (auto& m : modules_) m->EndFrame();
+    RunModules(endFrameModules_, Module::kNoEndFrame, [](Module& m) { m.EndFrame(); });
     if (loadOverride_) {
         pendingLoad_ = loadOverride_;
         loadOverride_.reset();

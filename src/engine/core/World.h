@@ -85,17 +85,28 @@ struct SceneEntry {
 class Module {
 public:
     virtual ~Module() = default;
-    virtual void BeginFrame() {}
-    virtual void FixedStep(float /*step*/) {}
-    virtual void Animate(float /*scaledDelta*/, float /*realDelta*/) {}
-    virtual void Render() {}
-    virtual void EndFrame() {}
+    // The base per-frame hooks do nothing; reaching one tells the World to leave this module out
+    // of that phase from then on, so a frame calls only the modules with work in each phase.
+    virtual void BeginFrame() { noOwn_ |= kNoBeginFrame; }
+    virtual void FixedStep(float /*step*/) { noOwn_ |= kNoFixedStep; }
+    virtual void Animate(float /*scaledDelta*/, float /*realDelta*/) { noOwn_ |= kNoAnimate; }
+    virtual void Render() { noOwn_ |= kNoRender; }
+    virtual void EndFrame() { noOwn_ |= kNoEndFrame; }
     // After the old scene is torn down and before the new one is built.
     virtual void SceneUnloaded() {}
     // The run ends (after the last frame, before the store is flushed).
     virtual void AppFinished() {}
     // Lower runs first within each phase.
     virtual int Order() const { return 0; }
+
+private:
+    friend class World;
+    static constexpr uint8_t kNoBeginFrame = 1;
+    static constexpr uint8_t kNoFixedStep = 2;
+    static constexpr uint8_t kNoAnimate = 4;
+    static constexpr uint8_t kNoRender = 8;
+    static constexpr uint8_t kNoEndFrame = 16;
+    uint8_t noOwn_ = 0;  // the phases whose base hook this module reached
 };
 
 // One lookup type's components in lookup order (entity creation order, then component order);
@@ -325,8 +336,15 @@ private:
     Entity& InstantiatePlaced(const Template& tpl, const std::function<void(Entity&)>& place);
     void Construct(const std::function<void()>& build);
 
+    // Calls `call` on each module of a phase's pass (modules_ order), then leaves out those that
+    // turned out to have no hook of their own for it.
+    template <class Call>
+    void RunModules(std::vector<Module*>& pass, uint8_t noOwn, Call call);
+
     Options options_;
     std::vector<std::unique_ptr<Module>> modules_;
+    // Per phase (begin frame, fixed step, animate, render, end frame), the modules it calls.
+    std::vector<Module*> beginFrameModules_, fixedStepModules_, animateModules_, renderModules_, endFrameModules_;
     std::vector<std::unique_ptr<Entity>> entities_;
     struct ModuleSlot {
         bool searched = false;
