@@ -333,3 +333,42 @@ TEST_F(Fixture, ComponentsWithoutTheirOwnHooksLeaveThePassesAndTheRestKeepTheirO
         EXPECT_EQ(events, expected) << "frame " << frame;
     }
 }
+
+namespace {
+// Notes the phases it has a hook of its own for; the others are the base's.
+struct PhaseModule : Module {
+    std::string id;
+    int order;
+    PhaseModule(std::string i, int o) : id(std::move(i)), order(o) {}
+    void BeginFrame() override { Note("BeginFrame"); }
+    void Render() override { Note("Render"); }
+    int Order() const override { return order; }
+    void Note(const std::string& what) {
+        if (g_events) g_events->push_back(id + "." + what);
+    }
+};
+struct AnimateOnly : Module {
+    void Animate(float, float) override {
+        if (g_events) g_events->push_back("late.Animate");
+    }
+};
+}  // namespace
+
+TEST_F(Fixture, ModulesRunEveryFrameInOrderInThePhasesTheyHaveHooksFor) {
+    tw->AddModule(std::make_unique<PhaseModule>("b", 1000));
+    tw->AddModule(std::make_unique<PhaseModule>("a", -1000));
+    tw.Step(2);
+    // The base hooks they reach (fixed step, animate, end frame) drop them from those phases only.
+    std::vector<std::string> frame{"a.BeginFrame", "b.BeginFrame", "a.Render", "b.Render"};
+    std::vector<std::string> two = frame;
+    two.insert(two.end(), frame.begin(), frame.end());
+    EXPECT_EQ(events, two);
+    // A module added later joins the phases it has hooks for, between the others' calls.
+    events.clear();
+    tw->AddModule(std::make_unique<AnimateOnly>());
+    tw.Step(2);
+    std::vector<std::string> later{"a.BeginFrame", "b.BeginFrame", "late.Animate", "a.Render", "b.Render"};
+    std::vector<std::string> twoLater = later;
+    twoLater.insert(twoLater.end(), later.begin(), later.end());
+    EXPECT_EQ(events, twoLater);
+}
