@@ -1,7 +1,6 @@
 #include "engine/render/RenderModule.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlImage.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -205,6 +205,12 @@ int CloseStringStream(SDL_RWops* rw) {
 bool RenderModule::SaveScreenshot(const std::string& path) {
     SDL_Surface* s = DrawOffscreen();
     if (!s) return false;
+    std::string error;
+    const SdlImage* image = LoadSdlImage(error);
+    if (!image) {
+        Log::Error("The screenshot couldn't be encoded: " + error);
+        return false;
+    }
     std::string png;
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) {
@@ -218,11 +224,10 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
     rw->write = AppendToString;
     rw->close = CloseStringStream;
     rw->hidden.unknown.data1 = &png;
-    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+    if (image->SavePNG_RW(s, rw, 1) != 0) {
         Log::Error("The screenshot couldn't be encoded: " + std::string(IMG_GetError()));
         return false;
     }
-    std::string error;
     if (!WriteWholeFile(path, png, error)) {
         Log::Error("The screenshot couldn't be written to '" + path + "': " + error);
         return false;

@@ -1,8 +1,6 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +21,8 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/SdlImage.h"
+#include "engine/render/SdlTtf.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -33,13 +33,20 @@ void FreeSurface(void* s) {
     SDL_FreeSurface(static_cast<SDL_Surface*>(s));
 }
 
-bool EnsureTtf() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("The font library couldn't start: ") + TTF_GetError());
-        return false;
+// SDL_ttf, started on first use; null (logged) when it can't be.
+const SdlTtf* StartedTtf() {
+    std::string error;
+    const SdlTtf* ttf = LoadSdlTtf(error);
+    if (!ttf) {
+        Log::Error("The font library couldn't start: " + error);
+        return nullptr;
     }
-    return true;
+    if (ttf->WasInit()) return ttf;
+    if (ttf->Init() != 0) {
+        Log::Error(std::string("The font library couldn't start: ") + TTF_GetError());
+        return nullptr;
+    }
+    return ttf;
 }
 
 // Reads "<png>.json" when it exists; a damaged sidecar or setting is logged and its default kept.
@@ -184,7 +191,12 @@ bool MayExist(const std::string& fullPath) {
 
 // The file's pixels in RGBA32; null with `error` set when it can't be read.
 SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
+    const SdlImage* image = LoadSdlImage(error);
+    if (!image) {
+        error = "the picture couldn't be read: " + error;
+        return nullptr;
+    }
+    SDL_Surface* raw = image->Load(path.c_str());
     if (!raw) {
         error = std::string("the picture couldn't be read: ") + IMG_GetError();
         return nullptr;
@@ -244,7 +256,8 @@ void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
         return static_cast<long long>(a->width) * a->height > static_cast<long long>(b->width) * b->height;
     });
     // The picture library sets itself up on first use: once, here, before threads share it.
-    IMG_Init(IMG_INIT_PNG);
+    std::string loadError;  // reported by each picture's decode
+    if (const SdlImage* image = LoadSdlImage(loadError)) image->Init(IMG_INIT_PNG);
     std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -297,15 +310,16 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vec
 void* Font::Handle(int pixelSize) const {
     if (pixelSize < 1) pixelSize = 1;
     if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second.get();
-    if (failed_ || !EnsureTtf()) return nullptr;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    const SdlTtf* ttf = failed_ ? nullptr : StartedTtf();
+    if (!ttf) return nullptr;
+    TTF_Font* f = ttf->OpenFont(path.c_str(), pixelSize);
     if (!f) {
         failed_ = true;
         Log::Error("Font '" + path + "' couldn't be opened: " + TTF_GetError());
         return nullptr;
     }
     // Fonts live as long as the asset; the font library itself is never shut down.
-    sizes_[pixelSize] = std::shared_ptr<void>(f, [](void* p) { TTF_CloseFont(static_cast<TTF_Font*>(p)); });
+    sizes_[pixelSize] = std::shared_ptr<void>(f, [ttf](void* p) { ttf->CloseFont(static_cast<TTF_Font*>(p)); });
     return f;
 }
 
@@ -319,16 +333,17 @@ const std::shared_ptr<Font>& Font::Default() {
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& fullPath, std::string& error) {
-    if (!EnsureTtf()) {
+    const SdlTtf* ttf = StartedTtf();
+    if (!ttf) {
         error = "the font library couldn't start";
         return nullptr;
     }
-    TTF_Font* probe = TTF_OpenFont(fullPath.c_str(), 12);
+    TTF_Font* probe = ttf->OpenFont(fullPath.c_str(), 12);
     if (!probe) {
         error = std::string("the font couldn't be opened: ") + TTF_GetError();
         return nullptr;
     }
-    TTF_CloseFont(probe);
+    ttf->CloseFont(probe);
     auto font = std::make_shared<Font>();
     font->path = fullPath;
     return font;
