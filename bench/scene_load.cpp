@@ -140,8 +140,9 @@ double Since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Reading and parsing a content file as the loader does, without the loader.
-double ParseSeconds(const std::string& relativeFile) {
+// Reading and parsing a content file as the loader does, without the loader (out of line, as
+// LoadTheLevel below, so that a profile can be limited to it: callgrind --toggle-collect).
+[[gnu::noinline]] double ParseSeconds(const std::string& relativeFile) {
     auto t0 = Clock::now();
     std::ifstream in(std::string(FRUITSLICE_CONTENT_DIR) + "/" + relativeFile, std::ios::binary);
     std::stringstream buffer;
@@ -220,6 +221,8 @@ void BM_LoadCampaignMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCampaignMap)->Unit(benchmark::kMillisecond);
 
+[[gnu::noinline]] bool LoadTheLevel(ContentRun& run) { return run.Load("Level1-1"); }
+
 void BM_FirstLoadOfALevel(benchmark::State& state) {
     double loadSeconds = 0, parseSeconds = 0;
     for (auto _ : state) {
@@ -236,7 +239,7 @@ void BM_FirstLoadOfALevel(benchmark::State& state) {
             engine::Store::Instance().Save();
             state.ResumeTiming();
             auto t0 = Clock::now();
-            bool ok = run.Load("Level1-1");
+            bool ok = LoadTheLevel(run);
             loadSeconds += Since(t0);
             state.PauseTiming();
             if (!ok) state.SkipWithError("the level didn't load");

@@ -7,9 +7,6 @@ namespace engine {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -17,8 +14,9 @@ bool IsHex(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Length of the well-formed UTF-8 sequence at `p`, 0 when it is not one.
-size_t Utf8Length(std::string_view t, size_t p) {
+}  // namespace
+
+size_t Utf8SequenceLength(std::string_view t, size_t p) {
     const auto c = static_cast<unsigned char>(t[p]);
     if (c < 0x80) return 1;
     size_t n = 0;
@@ -41,6 +39,8 @@ size_t Utf8Length(std::string_view t, size_t p) {
     if (cp < Smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return n;
 }
+
+namespace {
 
 class Scanner {
   public:
@@ -179,7 +179,7 @@ class Scanner {
                 continue;
             }
             if (static_cast<unsigned char>(c) < 0x20) return Fail("a control character in a text");
-            size_t n = Utf8Length(t_, p_);
+            size_t n = Utf8SequenceLength(t_, p_);
             if (n == 0) {
                 result_.badUtf8 = true;
                 n = 1;
@@ -224,11 +224,6 @@ class Scanner {
 };
 
 }  // namespace
-
-size_t SkipJsonBlanks(std::string_view text, size_t pos) {
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
-    return pos;
-}
 
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth) {
     return Scanner(text, pos, maxDepth).Run();

@@ -22,7 +22,17 @@ struct JsonScan {
 // deeper than `maxDepth` are an error.
 JsonScan ScanJsonValue(std::string_view text, size_t pos, int maxDepth);
 
-// The first position from `pos` on that is not a JSON blank.
-size_t SkipJsonBlanks(std::string_view text, size_t pos);
+// The length of the well-formed UTF-8 sequence at `pos` (1 for ASCII), 0 when there is none:
+// an overlong form, a surrogate, a code point past U+10FFFF or a cut sequence.
+size_t Utf8SequenceLength(std::string_view text, size_t pos);
+
+// The first position from `pos` on that is not a JSON blank (inline: a parse calls it before
+// and after every token).
+inline size_t SkipJsonBlanks(std::string_view text, size_t pos) {
+    while (pos < text.size() &&
+           (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\t' || text[pos] == '\r'))
+        ++pos;
+    return pos;
+}
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/JsonScan.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/JsonParse.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiRect.h"
@@ -185,11 +186,12 @@ class FileReader final : public ContentLoadContext {
         std::string at;  // one buffer for every key's path: a level has thousands of keys
         for (auto& [key, v] : j.items()) {
             at.assign(path).append(1, '/').append(key);
-            if (key == "position")
+            const std::string_view member = key;  // compared by length first
+            if (member == "position")
                 ReadVec3(v, at, p.position);
-            else if (key == "rotation")
+            else if (member == "rotation")
                 ReadRotation(v, at, p.rotation);
-            else if (key == "scale")
+            else if (member == "scale")
                 ReadScale(v, at, p.scale);
             else
                 Error(at, "unknown key '" + key + "' of a transform (position, rotation, scale)");
@@ -202,19 +204,20 @@ class FileReader final : public ContentLoadContext {
         std::string at;
         for (auto& [key, v] : j.items()) {
             at.assign(path).append(1, '/').append(key);
-            if (key == "anchorMin")
+            const std::string_view member = key;  // compared by length first
+            if (member == "anchorMin")
                 ReadVec2(v, at, p.anchorMin);
-            else if (key == "anchorMax")
+            else if (member == "anchorMax")
                 ReadVec2(v, at, p.anchorMax);
-            else if (key == "pivot")
+            else if (member == "pivot")
                 ReadVec2(v, at, p.pivot);
-            else if (key == "position")
+            else if (member == "position")
                 ReadVec3(v, at, p.position);
-            else if (key == "size")
+            else if (member == "size")
                 ReadVec2(v, at, p.size);
-            else if (key == "scale")
+            else if (member == "scale")
                 ReadScale(v, at, p.scale);
-            else if (key == "rotation")
+            else if (member == "rotation")
                 ReadRotation(v, at, p.rotation);
             else
                 Error(at, "unknown key '" + key +
@@ -256,25 +259,26 @@ class FileReader final : public ContentLoadContext {
         std::string at;
         for (auto& [key, v] : j.items()) {
             at.assign(path).append(1, '/').append(key);
-            if (key == "name") {
-            } else if (key == "tag") {
+            const std::string_view member = key;  // compared by length first
+            if (member == "name") {
+            } else if (member == "tag") {
                 ReadText(v, at, tag);
-            } else if (key == "active") {
+            } else if (member == "active") {
                 if (!FieldCodec<bool>::ReadValue(v, active))
                     Error(at, "expected true or false, found " + Excerpt(v));
-            } else if (key == "layer") {
+            } else if (member == "layer") {
                 ReadLayer(v, at, layer);
-            } else if (key == "transform") {
+            } else if (member == "transform") {
                 hasTransform = true;
                 ReadTransform(v, at, placement);
-            } else if (key == "rect") {
+            } else if (member == "rect") {
                 ReadRect(v, at, placement);
-            } else if (key == "components") {
+            } else if (member == "components") {
                 if (v.is_array())
                     components = &v;
                 else
                     Error(at, "expected a list of components, found " + Excerpt(v));
-            } else if (key == "children") {
+            } else if (member == "children") {
                 if (v.is_array())
                     children = &v;
                 else
@@ -299,7 +303,9 @@ class FileReader final : public ContentLoadContext {
             t.SetLocalScale(placement.scale);
         }
         if (placement.isRect) {
-            ComponentNode rectNode{"UiRect", Registry::Find(typeid(UiRect)), nullptr, path};
+            // Registered before any file is read.
+            static const TypeInfo* const rectType = Registry::Find(typeid(UiRect));
+            ComponentNode rectNode{"UiRect", rectType, nullptr, path};
             UiRect* rect = nullptr;
             if (entity) {
                 rect = &entity->AddComponent<UiRect>();
@@ -365,11 +371,12 @@ class FileReader final : public ContentLoadContext {
         std::string at;
         for (auto& [key, v] : j.items()) {
             at.assign(path).append(1, '/').append(key);
-            if (key == "type") {
-            } else if (key == "enabled") {
+            const std::string_view member = key;  // compared by length first
+            if (member == "type") {
+            } else if (member == "enabled") {
                 if (!FieldCodec<bool>::ReadValue(v, enabled))
                     Error(at, "expected true or false, found " + Excerpt(v));
-            } else if (key == "fields") {
+            } else if (member == "fields") {
                 fields = &v;
             } else {
                 Error(at, "unknown key '" + key + "' of a component (type, enabled, fields)");
@@ -579,6 +586,9 @@ std::shared_ptr<const Json> ReadContentJson(const std::string& relativeFile, siz
     }
     const std::string& content = read.text;
     if (contentHash) *contentHash = std::hash<std::string_view>{}(content);
+    // A well-formed file is read in one pass of our own; the library reads what that leaves to it,
+    // and tells the fault of a file that has one.
+    if (Json dom; ParseJsonDocument(content, MaxContentDepth, dom)) return std::make_shared<const Json>(std::move(dom));
     try {
         Json dom;
         DepthLimitedBuilder builder(dom);
