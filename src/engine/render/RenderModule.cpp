@@ -36,6 +36,7 @@ const bool registered = [] {
 RenderModule::RenderModule(World& world) : world_(world) {
     const Options& o = world.GetOptions();
     if (!o.headless) {
+        Sprite::DecodeWhenLoaded(true);
         OpenWindow();
     } else {
         Input::SetScreenSize(o.screenWidth, o.screenHeight);

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -208,6 +212,52 @@ SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
     return rgba;
 }
 
+// The helper threads that decode pictures as they are loaded: made at the first such picture and
+// kept for the run (never destroyed, so that a run that ends while one decodes ends cleanly).
+class DecodeQueue {
+  public:
+    static DecodeQueue& Instance() {
+        static DecodeQueue* queue = new DecodeQueue();
+        return *queue;
+    }
+    void Push(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (threads_ < kMaxThreads && threads_ < std::max(1u, std::thread::hardware_concurrency())) {
+                try {
+                    std::thread([this] { Work(); }).detach();
+                    ++threads_;
+                } catch (const std::system_error&) {
+                    // The threads there are do the work.
+                }
+            }
+        }
+        ready_.notify_one();
+    }
+
+  private:
+    static constexpr unsigned kMaxThreads = 4;
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    unsigned threads_ = 0;
+};
+
+bool g_decodeWhenLoaded = false;
+
 const bool registered = [] {
     Assets::RegisterLoader<Sprite>(
         [](const std::string& p, std::string& e) { return Sprite::LoadFile(p, e); });
@@ -216,6 +266,31 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+// A decode started at load: its pixels (null when it failed) once `done`.
+struct Sprite::Ahead {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    SDL_Surface* pixels = nullptr;
+    ~Ahead() {
+        if (pixels) SDL_FreeSurface(pixels);
+    }
+};
+
+void Sprite::DecodeWhenLoaded(bool on) { g_decodeWhenLoaded = on; }
+
+bool Sprite::TakeAhead() const {
+    if (!ahead_) return false;
+    std::shared_ptr<Ahead> ahead = std::move(ahead_);
+    std::unique_lock<std::mutex> lock(ahead->mutex);
+    ahead->finished.wait(lock, [&] { return ahead->done; });
+    if (!ahead->pixels) return false;  // decoded again where it is needed, which logs why
+    surface_ = std::shared_ptr<void>(ahead->pixels, FreeSurface);
+    ahead->pixels = nullptr;
+    decodeTried_ = true;
+    return true;
+}
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
@@ -229,11 +304,32 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::strin
         sprite->surface_ = std::shared_ptr<void>(rgba, FreeSurface);
     }
     if (MayExist(fullPath + ".json")) ReadSettings(fullPath, *sprite);
+    if (g_decodeWhenLoaded && !sprite->surface_) {
+        // The picture library sets itself up on first use: once, here, before threads share it.
+        static const bool pictureLibraryReady = [] {
+            std::string error;  // reported by each picture's decode
+            if (const SdlImage* image = LoadSdlImage(error)) image->Init(IMG_INIT_PNG);
+            return true;
+        }();
+        (void)pictureLibraryReady;
+        auto ahead = std::make_shared<Ahead>();
+        sprite->ahead_ = ahead;
+        DecodeQueue::Instance().Push([ahead, fullPath] {
+            std::string ignored;  // a failure is decoded again, and logged, where it is drawn
+            SDL_Surface* pixels = DecodeRgba(fullPath, ignored);
+            {
+                std::lock_guard<std::mutex> lock(ahead->mutex);
+                ahead->pixels = pixels;
+                ahead->done = true;
+            }
+            ahead->finished.notify_all();
+        });
+    }
     return sprite;
 }
 
 const std::shared_ptr<void>& Sprite::Surface() const {
-    if (!surface_ && !decodeTried_) {
+    if (!surface_ && !decodeTried_ && !TakeAhead()) {
         decodeTried_ = true;
         std::string error;
         if (SDL_Surface* rgba = DecodeRgba(path, error))
@@ -247,7 +343,7 @@ const std::shared_ptr<void>& Sprite::Surface() const {
 void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
     std::vector<const Sprite*> todo;
     for (const Sprite* s : pictures)
-        if (s && !s->surface_ && !s->decodeTried_) todo.push_back(s);
+        if (s && !s->surface_ && !s->decodeTried_ && !s->TakeAhead()) todo.push_back(s);
     std::sort(todo.begin(), todo.end());
     todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
     if (todo.size() < 2) return;  // nothing to share out
