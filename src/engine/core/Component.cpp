@@ -51,7 +51,7 @@ void Component::StopRoutines(std::string_view kind) {
         if (t->kind == kind) RoutineScheduler::Stop(*t);
 }
 
-void Component::StopAllRoutines() {
+void Component::StopEveryRoutine() {
     for (auto& t : routines_) RoutineScheduler::Stop(*t);
 }
 

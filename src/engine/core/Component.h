@@ -69,7 +69,9 @@ public:
     RoutineHandle StartRoutine(Routine routine, std::string kind = {});
     void StopRoutine(const RoutineHandle& handle);
     void StopRoutines(std::string_view kind);
-    void StopAllRoutines();
+    void StopAllRoutines() {
+        if (!routines_.empty()) StopEveryRoutine();
+    }
     size_t RunningRoutineCount() const;
 
     // Delayed calls by name, on scaled time. They keep firing while the entity is inactive and
@@ -89,6 +91,7 @@ private:
     friend class Entity;
     friend class World;
     static constexpr uint32_t kNoClassNumber = ~0u;
+    void StopEveryRoutine();
 
     Entity* entity_ = nullptr;
     mutable uint32_t classNumber_ = kNoClassNumber;
@@ -109,6 +112,8 @@ private:
     uint64_t serial_ = 0;  // attach order across the world
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
+
+inline bool Entity::IsComponentDestroyed(const Component& c) { return c.destroyed_; }
 
 namespace detail {
 // Per class number, whether its objects are T's: 0 not tested yet, 1 not a T, 2 a T.

@@ -9,7 +9,7 @@ namespace engine {
 
 // --- Transform
 
-void Transform::WatchWithAncestors() {
+void Transform::WatchSelfAndAncestors() {
     // Every ancestor of a watched entity is watched, so the climb stops at the first one.
     for (Entity* e = &owner_; e && !e->GetTransform().watched_; e = e->Parent())
         e->GetTransform().watched_ = true;
@@ -37,11 +37,6 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& q) {
     Entity* p = owner_.Parent();
     SetLocalRotation(p ? glm::inverse(p->GetTransform().Rotation()) * q : q);
-}
-
-Vec3 Transform::LossyScale() const {
-    Entity* p = owner_.Parent();
-    return p ? p->GetTransform().LossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -145,8 +140,6 @@ bool Entity::IsBeingDestroyed() const {
         if (e->destroyQueued_ || e->destroyed_) return true;
     return false;
 }
-
-bool Entity::IsComponentDestroyed(const Component& c) { return c.destroyed_; }
 
 void Entity::SetClassNumber(Component& c, uint32_t number) { c.classNumber_ = number; }
 

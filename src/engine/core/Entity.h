@@ -46,7 +46,7 @@ public:
     Quat Rotation() const;
     void SetRotation(const Quat& q);
     // The world scale, ignoring rotation (product of the local scales up the chain).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const;  // (below Entity)
 
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
     Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
@@ -68,11 +68,14 @@ public:
     // A watched entity tells its World when its placement or layer changes (World::
     // TakeWatchedChanges), so the physics follows the game's moves without comparing every body
     // at every step. Its ancestors are watched too, since moving them moves it.
-    void WatchWithAncestors();
+    void WatchWithAncestors() {
+        if (!watched_) WatchSelfAndAncestors();
+    }
     bool Watched() const { return watched_; }
     void NoteWatchedChange();
 
 private:
+    void WatchSelfAndAncestors();
     void Changed() {
         if (interface_) ++interfaceChanges_;
         if (watched_) NoteWatchedChange();
@@ -217,5 +220,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t serial_ = 0;  // creation order
 };
+
+inline Vec3 Transform::LossyScale() const {
+    Entity* p = owner_.Parent();
+    return p ? p->GetTransform().LossyScale() * localScale_ : localScale_;
+}
 
 }  // namespace engine

@@ -93,6 +93,18 @@ size_t World::NextIndexSlot() {
     return slots++;
 }
 
+Module* World::FindModule(size_t slot, Module* (*as)(Module*)) const {
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
+    ModuleSlot& known = moduleSlots_[slot];
+    known.searched = true;
+    for (auto& m : modules_)
+        if (Module* t = as(m.get())) {
+            known.module = t;
+            break;
+        }
+    return known.module;
+}
+
 void World::AddModule(std::unique_ptr<Module> module) {
     moduleSlots_.clear();
     modules_.push_back(std::move(module));
@@ -154,8 +166,7 @@ void ComponentTypeIndex::Remove(const Key& key, const Component* c) {
     }
 }
 
-void ComponentTypeIndex::Compact() {
-    if (holes == 0) return;
+void ComponentTypeIndex::RemoveHoles() {
     size_t kept = 0;
     for (size_t i = 0; i < components.size(); ++i) {
         if (!components[i]) continue;
@@ -187,13 +198,18 @@ const ComponentTypeIndex& World::MakeIndex(size_t slot, bool (*matches)(const Co
 
 const std::vector<ComponentTypeIndex*>& World::IndexesOf(const Component& c) const {
     const uint32_t n = c.ClassNumber();
+    if (n < indexesOfClass_.size() && indexesOfClass_[n]) [[likely]]
+        return *indexesOfClass_[n];
+    return FindIndexesOf(c);
+}
+
+const std::vector<ComponentTypeIndex*>& World::FindIndexesOf(const Component& c) const {
+    const uint32_t n = c.ClassNumber();
     if (n >= indexesOfClass_.size()) indexesOfClass_.resize(n + 1);
     auto& known = indexesOfClass_[n];
-    if (!known) {
-        known.emplace();
-        for (auto& index : indexSlots_)
-            if (index && index->matches(c)) known->push_back(index.get());
-    }
+    known.emplace();
+    for (auto& index : indexSlots_)
+        if (index && index->matches(c)) known->push_back(index.get());
     return *known;
 }
 
@@ -205,16 +221,22 @@ void World::IndexComponent(Component& c) {
     // later objects stay out of that pass.
     const uint32_t n = c.ClassNumber();
     const uint8_t noHooks = n < classHookless_.size() ? classHookless_[n] : 0;
-    for (ComponentTypeIndex* pass : {&updateOrder_, &lateUpdateOrder_}) {
-        const bool late = pass == &lateUpdateOrder_;
-        if (noHooks & (late ? kNoOwnLateUpdate : kNoOwnUpdate)) continue;
-        (late ? c.inLateUpdatePass_ : c.inUpdatePass_) = true;
-        const size_t pos = pass->Insert(key, &c);
-        if (pass != updatePass_) continue;
-        if (pos <= updateCursor_) ++updateCursor_;
-        if (pos < updateEnd_) ++updateEnd_;
+    if (!(noHooks & kNoOwnUpdate)) {
+        c.inUpdatePass_ = true;
+        JoinPass(updateOrder_, key, c);
+    }
+    if (!(noHooks & kNoOwnLateUpdate)) {
+        c.inLateUpdatePass_ = true;
+        JoinPass(lateUpdateOrder_, key, c);
     }
     for (ComponentTypeIndex* index : IndexesOf(c)) index->Insert(key, &c);
+}
+
+void World::JoinPass(ComponentTypeIndex& pass, const ComponentTypeIndex::Key& key, Component& c) {
+    const size_t pos = pass.Insert(key, &c);
+    if (&pass != updatePass_) return;
+    if (pos <= updateCursor_) ++updateCursor_;
+    if (pos < updateEnd_) ++updateEnd_;
 }
 
 void World::UnindexComponent(Component& c) {
@@ -450,52 +472,80 @@ void World::DestroyNow(Entity& e) {
 
 void World::ProcessDestroys() {
     // The passes that run every frame return at once when they have nothing to do, so that an
-    // idle frame runs (and keeps in the processor's cache) as little code as it can.
-    if (!timedDestroys_.empty()) {
-        double now = Time::GameTime() + Time::Tolerance;
-        for (auto& t : timedDestroys_)
-            if (t.entity && t.due <= now) Destroy(t.entity.Get());
-        std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
-    }
-
+    // idle frame runs (and keeps in the processor's cache) as little code as it can; the usual
+    // work (a component or two destroyed, as the swipe line does every frame) stays short, and
+    // entities and timed destroys go through their own functions.
+    if (!timedDestroys_.empty()) StartDueTimedDestroys();
     // Destroys requested by OnDestroy callbacks are handled in the same pass.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Ref<Entity>> entities;
-        entities.swap(destroyQueue_);
+        if (!destroyQueue_.empty()) {
+            DrainDestroyQueues();
+            continue;
+        }
         std::vector<Ref<Component>> components;
         components.swap(componentDestroyQueue_);
         for (auto& c : components)
             if (c) DestroyComponentNow(*c);
-        for (auto& e : entities)
-            if (e) DestroyNow(*e);
         GiveBackStorage(componentDestroyQueue_, components);
-        GiveBackStorage(destroyQueue_, entities);
     }
-    // Free what is gone: components first (only the entities that hold destroyed ones are
-    // visited), then entities (entities_ is in creation order, so only those made since the
-    // first one destroyed are visited).
-    if (!freeDue_) return;
+    if (freeDue_) FreeDestroyed();
+}
+
+void World::StartDueTimedDestroys() {
+    double now = Time::GameTime() + Time::Tolerance;
+    for (auto& t : timedDestroys_)
+        if (t.entity && t.due <= now) Destroy(t.entity.Get());
+    std::erase_if(timedDestroys_, [now](const TimedDestroy& t) { return !t.entity || t.due <= now; });
+}
+
+void World::DrainDestroyQueues() {
+    std::vector<Ref<Entity>> entities;
+    entities.swap(destroyQueue_);
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (auto& c : components)
+        if (c) DestroyComponentNow(*c);
+    for (auto& e : entities)
+        if (e) DestroyNow(*e);
+    GiveBackStorage(componentDestroyQueue_, components);
+    GiveBackStorage(destroyQueue_, entities);
+}
+
+void World::FreeDestroyed() {
+    // Components first (only the entities that hold destroyed ones are visited), then entities
+    // (entities_ is in creation order, so only those made since the first one destroyed are
+    // visited).
     freeDue_ = false;
     std::vector<Entity*> holding;
     holding.swap(holdingDestroyed_);
     for (Entity* e : holding) {
         e->holdsDestroyed_ = false;
-        std::erase_if(e->components_, [this](const std::unique_ptr<Component>& c) {
-            if (!c->destroyed_) return false;
-            UnindexComponent(*c);
-            return true;
-        });
+        // The others keep their order.
+        auto& list = e->components_;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->destroyed_) {
+                UnindexComponent(*list[i]);
+                list[i].reset();
+            } else {
+                if (kept != i) list[kept] = std::move(list[i]);
+                ++kept;
+            }
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
     }
     GiveBackStorage(holdingDestroyed_, holding);
-    if (firstDestroyedSerial_ != kNoSerial) {
-        auto first = std::lower_bound(entities_.begin(), entities_.end(), firstDestroyedSerial_,
-                                      [](const std::unique_ptr<Entity>& e, uint64_t serial) { return e->serial_ < serial; });
-        entities_.erase(std::remove_if(first, entities_.end(), [](const std::unique_ptr<Entity>& e) { return e->destroyed_; }),
-                        entities_.end());
-        firstDestroyedSerial_ = kNoSerial;
-    }
+    if (firstDestroyedSerial_ != kNoSerial) FreeDestroyedEntities();
     updateOrder_.Compact();
     lateUpdateOrder_.Compact();
+}
+
+void World::FreeDestroyedEntities() {
+    auto first = std::lower_bound(entities_.begin(), entities_.end(), firstDestroyedSerial_,
+                                  [](const std::unique_ptr<Entity>& e, uint64_t serial) { return e->serial_ < serial; });
+    entities_.erase(std::remove_if(first, entities_.end(), [](const std::unique_ptr<Entity>& e) { return e->destroyed_; }),
+                    entities_.end());
+    firstDestroyedSerial_ = kNoSerial;
 }
 
 void World::NoteWatchedChange(Entity& entity) {

@@ -116,7 +116,10 @@ struct ComponentTypeIndex {
     // Leaves a hole where `c` is.
     void Remove(const Key& key, const Component* c);
     // Drops the holes freed components left.
-    void Compact();
+    void Compact() {
+        if (holes != 0) RemoveHoles();
+    }
+    void RemoveHoles();
 };
 
 // Modules register a factory once; each World makes one of each.
@@ -231,17 +234,9 @@ public:
     template <class T>
     T* GetModule() const {
         static const size_t slot = NextModuleSlot();
-        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
-        ModuleSlot& known = moduleSlots_[slot];
-        if (!known.searched) {
-            known.searched = true;
-            for (auto& m : modules_)
-                if (auto* t = dynamic_cast<T*>(m.get())) {
-                    known.module = t;
-                    break;
-                }
-        }
-        return static_cast<T*>(known.module);
+        if (slot < moduleSlots_.size() && moduleSlots_[slot].searched) [[likely]]
+            return static_cast<T*>(moduleSlots_[slot].module);
+        return static_cast<T*>(FindModule(slot, [](Module* m) -> Module* { return dynamic_cast<T*>(m); }));
     }
     void AddModule(std::unique_ptr<Module> module);
 
@@ -266,7 +261,12 @@ private:
     const ComponentTypeIndex& MakeIndex(size_t slot, bool (*matches)(const Component&)) const;
     // The lookup indexes that hold `c` (the same for every component of its class).
     const std::vector<ComponentTypeIndex*>& IndexesOf(const Component& c) const;
+    // The first IndexesOf for a class (kept out of line: the usual one is a table read).
+    [[gnu::noinline]] const std::vector<ComponentTypeIndex*>& FindIndexesOf(const Component& c) const;
     static size_t NextModuleSlot();
+    // The first GetModule of a type in this World: finds its module once (kept out of line, so the
+    // usual lookup stays small). `as` gives the module as a T, as a Module*, or null.
+    [[gnu::noinline]] Module* FindModule(size_t slot, Module* (*as)(Module*)) const;
     static size_t NextIndexSlot();
     static bool Found(const Component* c);
     void IndexComponent(Component& c);
@@ -293,6 +293,12 @@ private:
     void RunUpdates();
     void RunDelayedCalls();
     void ProcessDestroys();
+    [[gnu::noinline]] void StartDueTimedDestroys();
+    // A round of the destroy queues with entities in it.
+    [[gnu::noinline]] void DrainDestroyQueues();
+    void FreeDestroyed();
+    [[gnu::noinline]] void FreeDestroyedEntities();
+    void JoinPass(ComponentTypeIndex& pass, const ComponentTypeIndex::Key& key, Component& c);
     void DestroyNow(Entity& e);
     void DestroyComponentNow(Component& c);
     void TearDownScene();

@@ -157,7 +157,11 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
 
 PhysicsModule::BodyRec* PhysicsModule::ResolveBody(Collider& c) {
     Entity& e = c.GetEntity();
-    if (BodyRec* rec = BodyAbove(e)) return rec;
+    // Most colliders have no body on their entity or above it (the swipe line, the scenery).
+    const Entity* n = &e;
+    while (n && n->physicsBodies_ == 0) n = n->Parent();
+    if (n)
+        if (BodyRec* rec = BodyAbove(*n)) return rec;
     if (auto* rec = static_cast<BodyRec*>(e.physicsStaticBody_)) return rec;
     return MakeBody(e, nullptr);
 }
@@ -253,27 +257,27 @@ void PhysicsModule::ApplyPending(BodyRec& rec) {
 
 // --- Colliders
 
+void PhysicsModule::MakeSpareRecord() {
+    spareColliders_.push_back(std::make_unique<ColliderRec>());
+}
+
 void PhysicsModule::AddCollider(Collider& c) {
     ColliderRec* rec = FindCollider(c);
     if (!rec) {
         // The swipe line adds and drops a collider every frame: records are reused.
-        std::unique_ptr<ColliderRec> made;
-        if (spareColliders_.empty()) {
-            made = std::make_unique<ColliderRec>();
-        } else {
-            made = std::move(spareColliders_.back());
-            spareColliders_.pop_back();
-        }
-        made->collider = Ref<Collider>(&c);
-        made->box = c.Shape() == ColliderShape::Box;
-        made->index = colliders_.size();
+        if (spareColliders_.empty()) [[unlikely]]
+            MakeSpareRecord();
+        colliders_.push_back(std::move(spareColliders_.back()));
+        spareColliders_.pop_back();
+        rec = colliders_.back().get();
+        rec->index = colliders_.size() - 1;
+        rec->collider = Ref<Collider>(&c);
+        rec->box = c.Shape() == ColliderShape::Box;
         c.GetEntity().GetTransform().WatchWithAncestors();
-        rec = made.get();
-        colliders_.push_back(std::move(made));
         c.physicsRecord = rec;
     }
     if (rec->fixture) return;
-    if (Time::TimeScale() == 0) {
+    if (Time::TimeScale() == 0) [[unlikely]] {
         // No step runs while time stands still, so nothing can meet the collider yet: it joins
         // a body at the next step. The swipe line, still made and dropped every frame during a
         // pause, then never reaches Box2D, whose list of moved proxies only a step empties.
@@ -301,21 +305,36 @@ void PhysicsModule::Attach(ColliderRec* rec) {
     rec->owner = ResolveBody(*c);
     BuildFixture(*rec);
     rec->owner->attached.push_back(rec);
-    ApplyMass(*rec->owner);
+    if (!rec->owner->implicit) ApplyMass(*rec->owner);  // a static body of its own has no mass
 }
 
 void PhysicsModule::Detach(ColliderRec* rec) {
     if (!rec->fixture) return;
     BodyRec* owner = rec->owner;
     owner->body->DestroyFixture(rec->fixture);
-    std::erase(owner->attached, rec);
+    // The order of a body's colliders does not matter: the last takes the place of the one gone.
+    auto& attached = owner->attached;
+    if (auto it = std::find(attached.begin(), attached.end(), rec); it != attached.end()) {
+        *it = attached.back();
+        attached.pop_back();
+    }
     if (Collider* c = rec->collider.Get()) c->nativeFixture = nullptr;
     rec->fixture = nullptr;
     rec->owner = nullptr;
-    if (owner->attached.empty() && owner->implicit)
-        DestroyBody(owner);
-    else
+    if (owner->implicit) {
+        if (owner->attached.empty()) DestroyBody(owner);
+    } else {
         ApplyMass(*owner);
+    }
+}
+
+void PhysicsModule::PlaceBelowBody(const Collider& c, const Entity& bodyEntity, Vec2& center, float& angle) {
+    // A collider below its body's entity: its placement in the body's frame.
+    const Transform& ct = c.GetTransform();
+    const Transform& bt = bodyEntity.GetTransform();
+    Vec3 local = glm::inverse(bt.Rotation()) * (ct.TransformPoint(Vec3(c.offset, 0)) - bt.Position());
+    center = {local.x, local.y};
+    angle = AngleOf(ct.Rotation()) - AngleOf(bt.Rotation());
 }
 
 bool PhysicsModule::ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const {
@@ -325,17 +344,13 @@ bool PhysicsModule::ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& hal
     Vec3 s = ct.LossyScale();
     Vec2 abs(std::fabs(s.x), std::fabs(s.y));
     const Entity* be = rec.owner ? rec.owner->entity.Get() : nullptr;
-    if (!be || be == &ce) {
+    if (!be || be == &ce) [[likely]] {
         center = c.offset * Vec2(s.x, s.y);
         angle = 0;
     } else {
-        // A collider below its body's entity: its placement in the body's frame.
-        const Transform& bt = be->GetTransform();
-        Vec3 local = glm::inverse(bt.Rotation()) * (ct.TransformPoint(Vec3(c.offset, 0)) - bt.Position());
-        center = {local.x, local.y};
-        angle = AngleOf(ct.Rotation()) - AngleOf(bt.Rotation());
+        PlaceBelowBody(c, *be, center, angle);
     }
-    if (c.Shape() == ColliderShape::Box) {
+    if (rec.box) {
         Vec2 size = static_cast<const BoxCollider&>(c).size;
         half = {std::max(0.5f * std::fabs(size.x) * abs.x, MinHalfExtent),
                 std::max(0.5f * std::fabs(size.y) * abs.y, MinHalfExtent)};
@@ -365,7 +380,7 @@ void PhysicsModule::BuildFixture(ColliderRec& rec) {
     b2PolygonShape box;
     b2CircleShape circle;
     b2Shape* shape = &circle;
-    if (c.Shape() == ColliderShape::Box) shape = &box;
+    if (rec.box) shape = &box;
     ApplyShape(rec, *shape);
     b2FixtureDef def;
     def.shape = shape;

@@ -113,8 +113,13 @@ private:
     void Attach(ColliderRec* rec);
     void Detach(ColliderRec* rec);
     void DropCollider(ColliderRec* rec);
+    // The first collider records are made here (later ones reuse those dropped).
+    [[gnu::noinline]] void MakeSpareRecord();
     // The shape of a collider in its body's frame; true when it differs from the one built.
     bool ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const;
+    // The placement of a collider below its body's entity, in the body's frame.
+    [[gnu::noinline]] static void PlaceBelowBody(const Collider& c, const Entity& bodyEntity, Vec2& center,
+                                                 float& angle);
     void BuildFixture(ColliderRec& rec);
     void ApplyShape(ColliderRec& rec, b2Shape& shape) const;
     // Rebuilds the fixture's shape when its placement, scale or fields changed.
