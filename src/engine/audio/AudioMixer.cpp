@@ -1,11 +1,11 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,6 +23,7 @@ struct Slot {
 struct State {
     bool tried = false;
     bool open = false;
+    const SdlMixer* mix = nullptr;  // set once the library is loaded
     int frequency = AudioMixer::kFrequency;
     int frameBytes = 4;
     std::vector<Slot> slots;
@@ -33,12 +34,16 @@ State& S() {
     return s;
 }
 
+const SdlMixer& Mix() {
+    return *S().mix;
+}
+
 bool Valid(int channel) {
     return S().open && channel >= 0 && channel < static_cast<int>(S().slots.size());
 }
 
 void FreeTail(Slot& slot) {
-    if (slot.tail) Mix_FreeChunk(slot.tail);
+    if (slot.tail) Mix().FreeChunk(slot.tail);
     slot.tail = nullptr;
     slot.chunk.reset();
 }
@@ -49,16 +54,16 @@ int Acquire() {
     int n = static_cast<int>(s.slots.size());
     int pick = -1;
     for (int i = 0; i < n && pick < 0; ++i)
-        if (!s.slots[i].owned && !Mix_Playing(i)) pick = i;
+        if (!s.slots[i].owned && !Mix().Playing(i)) pick = i;
     for (int i = 0; i < n && pick < 0; ++i)
         if (!s.slots[i].owned) pick = i;
     if (pick < 0) {
-        int grown = Mix_AllocateChannels(n * 2);
+        int grown = Mix().AllocateChannels(n * 2);
         if (grown <= n) return -1;
         s.slots.resize(grown);
         pick = n;
     }
-    Mix_HaltChannel(pick);
+    Mix().HaltChannel(pick);
     FreeTail(s.slots[pick]);
     return pick;
 }
@@ -73,14 +78,20 @@ bool AudioMixer::Open(bool headless) {
     auto& s = S();
     if (s.tried) return s.open;
     s.tried = true;
+    std::string error;
+    s.mix = LoadSdlMixer(error);
+    if (!s.mix) {
+        Log::Warning("Audio is off: " + error);
+        return false;
+    }
     // Headless runs mix for real on SDL's dummy driver, so the same code runs everywhere.
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio is off: the audio system could not start: ") + SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, 1024) != 0) {
+    Mix().Init(MIX_INIT_OGG);
+    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, 1024) != 0) {
         Log::Warning(std::string("Audio is off: the audio device could not open: ") + Mix_GetError());
         // The audio system stays up for the run, as it does when a device opens: quitting it waits
         // for SDL's device watcher thread, which looks for a stop only every tenth of a second.
@@ -88,10 +99,10 @@ bool AudioMixer::Open(bool headless) {
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix().QuerySpec(&frequency, &format, &channels);
     s.frequency = frequency > 0 ? frequency : kFrequency;
     s.frameBytes = std::max(1, BytesPerSample(format) * std::max(1, channels));
-    s.slots.resize(Mix_AllocateChannels(kInitialChannels));
+    s.slots.resize(Mix().AllocateChannels(kInitialChannels));
     s.open = true;
     return true;
 }
@@ -112,12 +123,13 @@ std::shared_ptr<void> AudioMixer::LoadChunk(std::FILE* file, std::string& error)
         error = SDL_GetError();
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);  // closes the source, and with it the file
+    Mix_Chunk* chunk = Mix().LoadWAV_RW(source, 1);  // closes the source, and with it the file
     if (!chunk) {
         error = Mix_GetError();
         return nullptr;
     }
-    return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+    // The table, not the mixer's state: a clip may be freed after that state at exit.
+    return std::shared_ptr<void>(chunk, [mix = S().mix](void* c) { mix->FreeChunk(static_cast<Mix_Chunk*>(c)); });
 }
 
 int AudioMixer::Play(const std::shared_ptr<void>& chunk, double offset, bool loop, float volume) {
@@ -133,14 +145,14 @@ int AudioMixer::Play(const std::shared_ptr<void>& chunk, double offset, bool loo
     Mix_Chunk* play = c;
     if (start > 0) {
         Uint32 at = start * s.frameBytes;
-        slot.tail = Mix_QuickLoad_RAW(c->abuf + at, c->alen - at);
+        slot.tail = Mix().QuickLoad_RAW(c->abuf + at, c->alen - at);
         if (!slot.tail) return -1;
         play = slot.tail;
     }
     slot.chunk = chunk;
     slot.owned = true;
     SetVolume(ch, volume);
-    if (Mix_PlayChannel(ch, play, loop && start == 0 ? -1 : 0) < 0) {
+    if (Mix().PlayChannel(ch, play, loop && start == 0 ? -1 : 0) < 0) {
         slot.owned = false;
         return -1;
     }
@@ -149,7 +161,7 @@ int AudioMixer::Play(const std::shared_ptr<void>& chunk, double offset, bool loo
 
 void AudioMixer::Halt(int channel) {
     if (!Valid(channel)) return;
-    Mix_HaltChannel(channel);
+    Mix().HaltChannel(channel);
     Slot& slot = S().slots[channel];
     FreeTail(slot);
     slot.owned = false;
@@ -160,26 +172,26 @@ void AudioMixer::Release(int channel) {
 }
 
 void AudioMixer::Pause(int channel) {
-    if (Valid(channel)) Mix_Pause(channel);
+    if (Valid(channel)) Mix().Pause(channel);
 }
 
 void AudioMixer::Resume(int channel) {
-    if (Valid(channel)) Mix_Resume(channel);
+    if (Valid(channel)) Mix().Resume(channel);
 }
 
 void AudioMixer::SetVolume(int channel, float volume) {
     if (!Valid(channel)) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    Mix().Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
 }
 
 float AudioMixer::ChannelVolume(int channel) {
     if (!Valid(channel)) return -1;
-    return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(Mix().Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
 bool AudioMixer::ChannelPlaying(int channel) {
-    return Valid(channel) && Mix_Playing(channel) != 0;
+    return Valid(channel) && Mix().Playing(channel) != 0;
 }
 
 }  // namespace engine

@@ -11,8 +11,15 @@ namespace {
 const bool registered = (RegisterModule([](World& w) { return std::make_unique<AudioModule>(w); }), true);
 }  // namespace
 
-AudioModule::AudioModule(World& world) {
-    AudioMixer::Open(world.GetOptions().headless);
+AudioModule::AudioModule(World& world) : headless_(world.GetOptions().headless) {
+    if (headless_) AudioMixer::Open(true);
+}
+
+// In a window the device opens once the window and its renderer are up (the render module is
+// made after this one), before the first scene is built: SDL's audio start (probing the sound
+// servers and cards) took about 3 ms before SDL's video start and about 1 ms after it.
+void AudioModule::SceneUnloaded() {
+    AudioMixer::Open(headless_);
 }
 
 AudioModule* AudioModule::Find() {

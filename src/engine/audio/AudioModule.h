@@ -1,6 +1,7 @@
 #pragma once
 // The audio module: moves every sounding source on in real time once a frame (media phase),
-// so that sounds go on while the game is frozen, and opens the mixer for the run.
+// so that sounds go on while the game is frozen, and opens the mixer for the run (headless when
+// the module is made; in a window before the first scene is built).
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,6 +15,7 @@ class AudioModule : public Module {
   public:
     explicit AudioModule(World& world);
     void Animate(float scaledDelta, float realDelta) override;
+    void SceneUnloaded() override;
 
     // A source that started sounding; it is followed until it is silent again.
     void Track(AudioSource& source);
@@ -25,6 +27,7 @@ class AudioModule : public Module {
     static AudioModule* Find();
 
   private:
+    bool headless_;
     std::vector<Ref<AudioSource>> sources_;
 };
 

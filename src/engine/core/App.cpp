@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -299,6 +301,10 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
     if (options.checkContent) options.headless = true;
+    // In a window, the sound, picture and font libraries load on a thread of their own while this
+    // one starts SDL's video; headless runs load them at first use.
+    std::optional<EarlyLibraries> earlyLibraries;
+    if (!options.headless) earlyLibraries.emplace();
     if (options.contentDir.empty()) {
         std::string exe = argc > 0 ? argv[0] : "fruitslice";
         size_t slash = exe.rfind('/');

@@ -3,6 +3,7 @@
 // decoding, the network): linked into the game, they would be loaded and linked at every start.
 // A library stays open for the rest of the run once opened.
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -29,6 +30,40 @@ class SharedLibrary {
     void* handle_ = nullptr;
     std::string fileName_;
     std::string error_;
+};
+
+// The function table `Load` fills from its libraries (null with `error` set when one is missing),
+// made on the first call, from whichever thread, and kept for the run: never destroyed, so that
+// what the libraries made (a sound still playing, a font) can be given back to them at exit.
+template <class Table, Table* (*Load)(std::string& error)>
+const Table* LoadOnce(std::string& error) {
+    struct Loaded {
+        std::string error;
+        const Table* table = Load(error);
+    };
+    static const Loaded* loaded = new Loaded();
+    if (!loaded->table) error = loaded->error;
+    return loaded->table;
+}
+
+// A library every run in a window needs soon after launch (sound, pictures, fonts) registers the
+// function that loads it once a run (at static initialisation). EarlyLibraries runs them on a
+// thread of its own while SDL starts the window and its renderer; a first use that comes while
+// its library is still loading waits for it (each load is a function-local static), and a load
+// that fails reports itself at first use, as it would without the early start.
+void RegisterEarlyLibrary(void (*load)());
+
+class EarlyLibraries {
+  public:
+    // Starts the thread. It only opens libraries and looks up their functions: no SDL call.
+    EarlyLibraries();
+    // Waits for the thread.
+    ~EarlyLibraries();
+    EarlyLibraries(const EarlyLibraries&) = delete;
+    EarlyLibraries& operator=(const EarlyLibraries&) = delete;
+
+  private:
+    std::thread thread_;
 };
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/render/RenderModule.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/FileIO.h"
@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlImage.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -22,6 +23,49 @@ namespace engine {
 namespace {
 
 bool g_vsync = false;  // whether the window's presents wait for the display
+
+// The software GL driver's set-up, on the main thread, allocates some 23 MB in small blocks and
+// faults each of their pages in one by one (about half a millisecond a megabyte here). While SDL's
+// video starts, a helper thread touches that much of the heap in its place; the memory is given
+// back just before the renderer is made, and the driver's allocations reuse it. A driver that
+// needs less leaves the rest to the game's own allocations.
+class WarmHeap {
+  public:
+    WarmHeap() {
+        if (std::thread::hardware_concurrency() < 4) return;  // the helper would slow this thread down
+        // Blocks under the allocator's 128 KB threshold come from the heap, not from mappings of
+        // their own that would go back to the system when freed.
+        for (size_t i = 0; i < kBytes / kBlock; ++i)
+            if (void* block = std::malloc(kBlock)) blocks_.push_back(static_cast<char*>(block));
+        // Kept for the run, above the blocks: once they are freed they stay in the heap instead of
+        // being handed back to the system as its free top.
+        static void* const above = std::malloc(1);
+        (void)above;
+        try {
+            toucher_ = std::thread([this] {
+                for (char* block : blocks_)
+                    for (size_t at = 0; at < kBlock; at += 4096) block[at] = 0;
+            });
+        } catch (const std::system_error&) {
+            // Not touched ahead: the driver faults its pages in as before.
+        }
+    }
+    ~WarmHeap() { Release(); }
+    WarmHeap(const WarmHeap&) = delete;
+    WarmHeap& operator=(const WarmHeap&) = delete;
+
+    void Release() {
+        if (toucher_.joinable()) toucher_.join();
+        for (char* block : blocks_) std::free(block);
+        blocks_.clear();
+    }
+
+  private:
+    static constexpr size_t kBytes = 24u << 20;
+    static constexpr size_t kBlock = 120u << 10;
+    std::vector<char*> blocks_;
+    std::thread toucher_;
+};
 
 // Real time between frames; without vsync it also keeps the loop from spinning.
 const bool registered = [] {
@@ -36,6 +80,7 @@ const bool registered = [] {
 RenderModule::RenderModule(World& world) : world_(world) {
     const Options& o = world.GetOptions();
     if (!o.headless) {
+        Sprite::DecodeWhenLoaded(true);
         OpenWindow();
     } else {
         Input::SetScreenSize(o.screenWidth, o.screenHeight);
@@ -58,6 +103,7 @@ void RenderModule::OpenWindow() {
         std::fprintf(stderr, "No display available: run with --headless\n");
         std::exit(1);
     };
+    WarmHeap warmHeap;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) noDisplay();
     // SDL falls back to its display-less drivers on its own; only a driver asked for by name counts.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -66,6 +112,7 @@ void RenderModule::OpenWindow() {
     window_ = SDL_CreateWindow("Fruit Slice", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                WindowHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) noDisplay();
+    warmHeap.Release();
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -205,6 +252,12 @@ int CloseStringStream(SDL_RWops* rw) {
 bool RenderModule::SaveScreenshot(const std::string& path) {
     SDL_Surface* s = DrawOffscreen();
     if (!s) return false;
+    std::string error;
+    const SdlImage* image = LoadSdlImage(error);
+    if (!image) {
+        Log::Error("The screenshot couldn't be encoded: " + error);
+        return false;
+    }
     std::string png;
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) {
@@ -218,11 +271,10 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
     rw->write = AppendToString;
     rw->close = CloseStringStream;
     rw->hidden.unknown.data1 = &png;
-    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+    if (image->SavePNG_RW(s, rw, 1) != 0) {
         Log::Error("The screenshot couldn't be encoded: " + std::string(IMG_GetError()));
         return false;
     }
-    std::string error;
     if (!WriteWholeFile(path, png, error)) {
         Log::Error("The screenshot couldn't be written to '" + path + "': " + error);
         return false;

@@ -1,11 +1,10 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/SdlTtf.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace engine {
@@ -129,9 +128,11 @@ Renderer::TextLine Renderer::Line(const Font& font, int pixelSize, const std::st
         it->second.lastFrame = frame_;
         return it->second.line;
     }
-    auto* ttf = static_cast<TTF_Font*>(font.Handle(pixelSize));
+    auto* handle = static_cast<TTF_Font*>(font.Handle(pixelSize));
+    std::string error;
+    const SdlTtf* ttf = handle ? LoadSdlTtf(error) : nullptr;  // loaded, as the font opened
     if (!ttf) return {};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = ttf->RenderUTF8_Blended(handle, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return {};
     TextLine line;
     line.texture = SDL_CreateTextureFromSurface(renderer_, s);

@@ -1,8 +1,6 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -23,6 +25,8 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/SdlImage.h"
+#include "engine/render/SdlTtf.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -33,13 +37,20 @@ void FreeSurface(void* s) {
     SDL_FreeSurface(static_cast<SDL_Surface*>(s));
 }
 
-bool EnsureTtf() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("The font library couldn't start: ") + TTF_GetError());
-        return false;
+// SDL_ttf, started on first use; null (logged) when it can't be.
+const SdlTtf* StartedTtf() {
+    std::string error;
+    const SdlTtf* ttf = LoadSdlTtf(error);
+    if (!ttf) {
+        Log::Error("The font library couldn't start: " + error);
+        return nullptr;
     }
-    return true;
+    if (ttf->WasInit()) return ttf;
+    if (ttf->Init() != 0) {
+        Log::Error(std::string("The font library couldn't start: ") + TTF_GetError());
+        return nullptr;
+    }
+    return ttf;
 }
 
 // Reads "<png>.json" when it exists; a damaged sidecar or setting is logged and its default kept.
@@ -184,7 +195,12 @@ bool MayExist(const std::string& fullPath) {
 
 // The file's pixels in RGBA32; null with `error` set when it can't be read.
 SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
+    const SdlImage* image = LoadSdlImage(error);
+    if (!image) {
+        error = "the picture couldn't be read: " + error;
+        return nullptr;
+    }
+    SDL_Surface* raw = image->Load(path.c_str());
     if (!raw) {
         error = std::string("the picture couldn't be read: ") + IMG_GetError();
         return nullptr;
@@ -196,6 +212,52 @@ SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
     return rgba;
 }
 
+// The helper threads that decode pictures as they are loaded: made at the first such picture and
+// kept for the run (never destroyed, so that a run that ends while one decodes ends cleanly).
+class DecodeQueue {
+  public:
+    static DecodeQueue& Instance() {
+        static DecodeQueue* queue = new DecodeQueue();
+        return *queue;
+    }
+    void Push(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (threads_ < kMaxThreads && threads_ < std::max(1u, std::thread::hardware_concurrency())) {
+                try {
+                    std::thread([this] { Work(); }).detach();
+                    ++threads_;
+                } catch (const std::system_error&) {
+                    // The threads there are do the work.
+                }
+            }
+        }
+        ready_.notify_one();
+    }
+
+  private:
+    static constexpr unsigned kMaxThreads = 4;
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    unsigned threads_ = 0;
+};
+
+bool g_decodeWhenLoaded = false;
+
 const bool registered = [] {
     Assets::RegisterLoader<Sprite>(
         [](const std::string& p, std::string& e) { return Sprite::LoadFile(p, e); });
@@ -204,6 +266,31 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+// A decode started at load: its pixels (null when it failed) once `done`.
+struct Sprite::Ahead {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    SDL_Surface* pixels = nullptr;
+    ~Ahead() {
+        if (pixels) SDL_FreeSurface(pixels);
+    }
+};
+
+void Sprite::DecodeWhenLoaded(bool on) { g_decodeWhenLoaded = on; }
+
+bool Sprite::TakeAhead() const {
+    if (!ahead_) return false;
+    std::shared_ptr<Ahead> ahead = std::move(ahead_);
+    std::unique_lock<std::mutex> lock(ahead->mutex);
+    ahead->finished.wait(lock, [&] { return ahead->done; });
+    if (!ahead->pixels) return false;  // decoded again where it is needed, which logs why
+    surface_ = std::shared_ptr<void>(ahead->pixels, FreeSurface);
+    ahead->pixels = nullptr;
+    decodeTried_ = true;
+    return true;
+}
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
@@ -217,11 +304,32 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::strin
         sprite->surface_ = std::shared_ptr<void>(rgba, FreeSurface);
     }
     if (MayExist(fullPath + ".json")) ReadSettings(fullPath, *sprite);
+    if (g_decodeWhenLoaded && !sprite->surface_) {
+        // The picture library sets itself up on first use: once, here, before threads share it.
+        static const bool pictureLibraryReady = [] {
+            std::string error;  // reported by each picture's decode
+            if (const SdlImage* image = LoadSdlImage(error)) image->Init(IMG_INIT_PNG);
+            return true;
+        }();
+        (void)pictureLibraryReady;
+        auto ahead = std::make_shared<Ahead>();
+        sprite->ahead_ = ahead;
+        DecodeQueue::Instance().Push([ahead, fullPath] {
+            std::string ignored;  // a failure is decoded again, and logged, where it is drawn
+            SDL_Surface* pixels = DecodeRgba(fullPath, ignored);
+            {
+                std::lock_guard<std::mutex> lock(ahead->mutex);
+                ahead->pixels = pixels;
+                ahead->done = true;
+            }
+            ahead->finished.notify_all();
+        });
+    }
     return sprite;
 }
 
 const std::shared_ptr<void>& Sprite::Surface() const {
-    if (!surface_ && !decodeTried_) {
+    if (!surface_ && !decodeTried_ && !TakeAhead()) {
         decodeTried_ = true;
         std::string error;
         if (SDL_Surface* rgba = DecodeRgba(path, error))
@@ -235,7 +343,7 @@ const std::shared_ptr<void>& Sprite::Surface() const {
 void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
     std::vector<const Sprite*> todo;
     for (const Sprite* s : pictures)
-        if (s && !s->surface_ && !s->decodeTried_) todo.push_back(s);
+        if (s && !s->surface_ && !s->decodeTried_ && !s->TakeAhead()) todo.push_back(s);
     std::sort(todo.begin(), todo.end());
     todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
     if (todo.size() < 2) return;  // nothing to share out
@@ -244,7 +352,8 @@ void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
         return static_cast<long long>(a->width) * a->height > static_cast<long long>(b->width) * b->height;
     });
     // The picture library sets itself up on first use: once, here, before threads share it.
-    IMG_Init(IMG_INIT_PNG);
+    std::string loadError;  // reported by each picture's decode
+    if (const SdlImage* image = LoadSdlImage(loadError)) image->Init(IMG_INIT_PNG);
     std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -297,15 +406,16 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const std::vec
 void* Font::Handle(int pixelSize) const {
     if (pixelSize < 1) pixelSize = 1;
     if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second.get();
-    if (failed_ || !EnsureTtf()) return nullptr;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    const SdlTtf* ttf = failed_ ? nullptr : StartedTtf();
+    if (!ttf) return nullptr;
+    TTF_Font* f = ttf->OpenFont(path.c_str(), pixelSize);
     if (!f) {
         failed_ = true;
         Log::Error("Font '" + path + "' couldn't be opened: " + TTF_GetError());
         return nullptr;
     }
     // Fonts live as long as the asset; the font library itself is never shut down.
-    sizes_[pixelSize] = std::shared_ptr<void>(f, [](void* p) { TTF_CloseFont(static_cast<TTF_Font*>(p)); });
+    sizes_[pixelSize] = std::shared_ptr<void>(f, [ttf](void* p) { ttf->CloseFont(static_cast<TTF_Font*>(p)); });
     return f;
 }
 
@@ -319,16 +429,17 @@ const std::shared_ptr<Font>& Font::Default() {
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& fullPath, std::string& error) {
-    if (!EnsureTtf()) {
+    const SdlTtf* ttf = StartedTtf();
+    if (!ttf) {
         error = "the font library couldn't start";
         return nullptr;
     }
-    TTF_Font* probe = TTF_OpenFont(fullPath.c_str(), 12);
+    TTF_Font* probe = ttf->OpenFont(fullPath.c_str(), 12);
     if (!probe) {
         error = std::string("the font couldn't be opened: ") + TTF_GetError();
         return nullptr;
     }
-    TTF_CloseFont(probe);
+    ttf->CloseFont(probe);
     auto font = std::make_shared<Font>();
     font->path = fullPath;
     return font;

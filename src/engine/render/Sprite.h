@@ -1,10 +1,11 @@
 #pragma once
 // A picture asset: a PNG with its pixel size (as the content's assets.json lists it while the
 // file is still the one listed, else from the file's header: the pixels are decoded when first
-// drawn), pixels per world unit (100 unless a sidecar "<file>.json" says
-// {"pixelsPerUnit": N}) and the border an interface picture keeps unstretched (none unless the
-// sidecar says {"border": [left, bottom, right, top]} in pixels). The renderer makes its texture
-// on first draw and keeps it itself, so a picture never holds a texture of a renderer that is gone.
+// drawn, or in a window from the moment the picture is loaded), pixels per world unit (100 unless
+// a sidecar "<file>.json" says {"pixelsPerUnit": N}) and the border an interface picture keeps
+// unstretched (none unless the sidecar says {"border": [left, bottom, right, top]} in pixels). The
+// renderer makes its texture on first draw and keeps it itself, so a picture never holds a texture
+// of a renderer that is gone.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,8 +28,8 @@ class Sprite {
     glm::vec4 border{0, 0, 0, 0};
     bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
     // Decoded pixels: an SDL_Surface in RGBA32, decoded from the file the first time they are
-    // asked for (a picture nothing draws is never decoded) and kept; null, logged once, when the
-    // file can't be decoded.
+    // asked for (headless, a picture nothing draws is never decoded) or taken from the decode
+    // started at load, and kept; null, logged once, when the file can't be decoded.
     const std::shared_ptr<void>& Surface() const;
     // Decodes those of `pictures` not decoded yet side by side on several threads (the new
     // pictures of a frame); one that fails is left for Surface() to try again and log.
@@ -42,9 +43,19 @@ class Sprite {
     static std::shared_ptr<Sprite> FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
                                               float pixelsPerUnit = 100.0f);
 
+    // In a window, pictures start decoding on helper threads as soon as they are loaded, while the
+    // rest of their scene loads, and the first draw takes the pixels (a hidden picture is decoded
+    // too). Headless runs decode on first draw only.
+    static void DecodeWhenLoaded(bool on);
+
   private:
+    struct Ahead;
+    // Takes the pixels of a decode started at load, waiting for it; false when there was none.
+    bool TakeAhead() const;
+
     mutable std::shared_ptr<void> surface_;
     mutable bool decodeTried_ = false;
+    mutable std::shared_ptr<Ahead> ahead_;
 };
 
 class Font {

@@ -1,6 +1,6 @@
 #include "engine/render/TextLayout.h"
 
-#include <SDL_ttf.h>
+#include "engine/render/SdlTtf.h"
 
 namespace engine {
 
@@ -39,15 +39,15 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
     return out;
 }
 
-int Measure(TTF_Font* font, const std::string& s) {
+int Measure(const SdlTtf& ttf, TTF_Font* font, const std::string& s) {
     if (s.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    if (ttf.SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
 // Merges tokens of one colour into segments and measures them.
-TextLayout::Line Finish(TTF_Font* font, std::vector<Token>& tokens) {
+TextLayout::Line Finish(const SdlTtf& ttf, TTF_Font* font, std::vector<Token>& tokens) {
     while (!tokens.empty() && tokens.back().space) tokens.pop_back();
     TextLayout::Line line;
     for (Token& t : tokens) {
@@ -59,7 +59,7 @@ TextLayout::Line Finish(TTF_Font* font, std::vector<Token>& tokens) {
     int x = 0;
     for (auto& seg : line.segments) {
         seg.x = x;
-        x += Measure(font, seg.text);
+        x += Measure(ttf, font, seg.text);
     }
     line.width = x;
     tokens.clear();
@@ -70,30 +70,32 @@ TextLayout::Line Finish(TTF_Font* font, std::vector<Token>& tokens) {
 
 TextLayout LayOutText(const Font& font, int pixelSize, const std::vector<TextRun>& runs, int wrapWidth) {
     TextLayout layout;
-    auto* ttf = static_cast<TTF_Font*>(font.Handle(pixelSize));
+    auto* handle = static_cast<TTF_Font*>(font.Handle(pixelSize));
+    std::string error;
+    const SdlTtf* ttf = handle ? LoadSdlTtf(error) : nullptr;  // loaded, as the font opened
     if (!ttf) return layout;
-    layout.lineHeight = TTF_FontLineSkip(ttf);
+    layout.lineHeight = ttf->FontLineSkip(handle);
     std::vector<Token> current;
     int width = 0;
     bool wrapped = false;  // the current line began at a wrap: its leading spaces go
     for (Token& t : Tokenize(runs)) {
         if (t.newline) {
-            layout.lines.push_back(Finish(ttf, current));
+            layout.lines.push_back(Finish(*ttf, handle, current));
             width = 0;
             wrapped = false;
             continue;
         }
         if (t.space && current.empty() && wrapped) continue;
-        int w = Measure(ttf, t.text);
+        int w = Measure(*ttf, handle, t.text);
         if (wrapWidth > 0 && !t.space && !current.empty() && width + w > wrapWidth) {
-            layout.lines.push_back(Finish(ttf, current));
+            layout.lines.push_back(Finish(*ttf, handle, current));
             width = 0;
             wrapped = true;
         }
         current.push_back(std::move(t));
         width += w;
     }
-    layout.lines.push_back(Finish(ttf, current));
+    layout.lines.push_back(Finish(*ttf, handle, current));
     return layout;
 }
 

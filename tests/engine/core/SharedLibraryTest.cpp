@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
+#include "engine/audio/SdlMixer.h"
 #include "engine/core/SharedLibrary.h"
+#include "engine/render/SdlImage.h"
+#include "engine/render/SdlTtf.h"
 #include "engine/services/Curl.h"
 #include "engine/video/Ffmpeg.h"
 
@@ -44,4 +49,32 @@ TEST(SharedLibrary, TheVideoAndNetworkLibrariesLoadOnFirstUse) {
     ASSERT_NE(curl, nullptr) << error;
     EXPECT_EQ(LoadCurl(error), curl);
     EXPECT_STREQ(curl->easy_strerror(CURLE_OK), "No error");
+}
+
+TEST(SharedLibrary, SdlsSoundPictureAndFontLibrariesLoadOnFirstUse) {
+    std::string error;
+    const SdlMixer* mixer = LoadSdlMixer(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    EXPECT_EQ(LoadSdlMixer(error), mixer);
+    const SdlImage* image = LoadSdlImage(error);
+    ASSERT_NE(image, nullptr) << error;
+    EXPECT_EQ(image->Load("/nonexistent/fruitslice.png"), nullptr);
+    const SdlTtf* ttf = LoadSdlTtf(error);
+    ASSERT_NE(ttf, nullptr) << error;
+    EXPECT_EQ(ttf->OpenFont("/nonexistent/fruitslice.ttf", 12), nullptr);
+}
+
+namespace {
+std::atomic<int> g_earlyLoads{0};
+std::atomic<std::thread::id> g_earlyThread;
+}  // namespace
+
+TEST(SharedLibrary, EarlyLibrariesLoadOnAThreadOfTheirOwn) {
+    RegisterEarlyLibrary([] {
+        g_earlyThread = std::this_thread::get_id();
+        ++g_earlyLoads;
+    });
+    { EarlyLibraries early; }  // waits for its thread
+    EXPECT_EQ(g_earlyLoads, 1);
+    EXPECT_NE(g_earlyThread.load(), std::this_thread::get_id());
 }

@@ -554,7 +554,13 @@ TEST(TextLayoutTest, BreaksAtNewlinesAndWrapsWholeWordsAtTheWidth) {
 
 }  // namespace
 
-TEST(PictureAssets, PicturesDecodedTogetherHaveTheirOwnPixelsAndAFailureIsLoggedWhenDrawn) {
+namespace {
+// As a frame decodes its new pictures, or (whenLoaded) as a window run does from their load.
+void CheckPicturesDecodedTogether(bool whenLoaded) {
+    struct Off {
+        ~Off() { Sprite::DecodeWhenLoaded(false); }
+    } off;
+    Sprite::DecodeWhenLoaded(whenLoaded);
     TestWorld tw;
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(tw.DataDir()) / "pictures";
@@ -595,4 +601,12 @@ TEST(PictureAssets, PicturesDecodedTogetherHaveTheirOwnPixelsAndAFailureIsLogged
     EXPECT_FALSE(cut->Surface());
     EXPECT_EQ(tw.ErrorCount(), 1);
     EXPECT_TRUE(tw.LoggedContaining("cut.png' couldn't be decoded", LogLevel::Error));
+}
+}  // namespace
+
+TEST(PictureAssets, PicturesDecodedTogetherHaveTheirOwnPixelsAndAFailureIsLoggedWhenDrawn) {
+    for (bool whenLoaded : {false, true}) {
+        SCOPED_TRACE(whenLoaded ? "decoded from their load" : "decoded by the frame");
+        CheckPicturesDecodedTogether(whenLoaded);
+    }
 }
