@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -25,10 +27,11 @@ namespace {
 bool g_vsync = false;  // whether the window's presents wait for the display
 
 // The software GL driver's set-up, on the main thread, allocates some 23 MB in small blocks and
-// faults each of their pages in one by one (about half a millisecond a megabyte here). While SDL's
-// video starts, a helper thread touches that much of the heap in its place; the memory is given
-// back just before the renderer is made, and the driver's allocations reuse it. A driver that
-// needs less leaves the rest to the game's own allocations.
+// faults each of their pages in one by one (about half a millisecond a megabyte here), and the
+// first scenes' small textures and texts some more. While SDL's video starts, a helper thread
+// touches that much of the heap in their place: 24 MB are given back just before the renderer is
+// made, for the driver's allocations to reuse, and the rest once it is made. A driver that needs
+// less leaves the rest to the game's own allocations.
 class WarmHeap {
   public:
     WarmHeap() {
@@ -54,14 +57,18 @@ class WarmHeap {
     WarmHeap(const WarmHeap&) = delete;
     WarmHeap& operator=(const WarmHeap&) = delete;
 
-    void Release() {
+    // Gives `bytes` of the touched memory (all of it by default) back to the allocator.
+    void Release(size_t bytes = kBytes) {
         if (toucher_.joinable()) toucher_.join();
-        for (char* block : blocks_) std::free(block);
-        blocks_.clear();
+        const size_t n = std::min(blocks_.size(), bytes / kBlock);
+        for (size_t i = 0; i < n; ++i) std::free(blocks_[i]);
+        blocks_.erase(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(n));
     }
 
+    static constexpr size_t kForDriver = 24u << 20;
+
   private:
-    static constexpr size_t kBytes = 24u << 20;
+    static constexpr size_t kBytes = 36u << 20;
     static constexpr size_t kBlock = 120u << 10;
     std::vector<char*> blocks_;
     std::thread toucher_;
@@ -112,7 +119,7 @@ void RenderModule::OpenWindow() {
     window_ = SDL_CreateWindow("Fruit Slice", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WindowWidth,
                                WindowHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) noDisplay();
-    warmHeap.Release();
+    warmHeap.Release(WarmHeap::kForDriver);
     SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
