@@ -1,41 +1,33 @@
 #include "engine/audio/SdlMixer.h"
 
-#include <memory>
-
 #include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
 
-SdlMixer* Load(std::string& error) {
-    auto m = std::make_unique<SdlMixer>();
-    SharedLibrary lib("libSDL2_mixer-2.0.so.0");  // SDL 2's file names have held since 2.0.0
-    lib.Bind("Mix_Init", m->Init);
-    lib.Bind("Mix_OpenAudio", m->OpenAudio);
-    lib.Bind("Mix_QuerySpec", m->QuerySpec);
-    lib.Bind("Mix_AllocateChannels", m->AllocateChannels);
-    lib.Bind("Mix_LoadWAV_RW", m->LoadWAV_RW);
-    lib.Bind("Mix_QuickLoad_RAW", m->QuickLoad_RAW);
-    lib.Bind("Mix_FreeChunk", m->FreeChunk);
-    lib.Bind("Mix_PlayChannel", m->PlayChannel);
-    lib.Bind("Mix_HaltChannel", m->HaltChannel);
-    lib.Bind("Mix_Pause", m->Pause);
-    lib.Bind("Mix_Resume", m->Resume);
-    lib.Bind("Mix_Volume", m->Volume);
-    lib.Bind("Mix_Playing", m->Playing);
-    if (!lib.Ok()) {
-        error = lib.Error();
-        return nullptr;
-    }
-    return m.release();
+void Bind(SharedLibrary& library, SdlMixer& table) {
+    library.Bind("Mix_Init", table.Init);
+    library.Bind("Mix_OpenAudio", table.OpenAudio);
+    library.Bind("Mix_QuerySpec", table.QuerySpec);
+    library.Bind("Mix_AllocateChannels", table.AllocateChannels);
+    library.Bind("Mix_LoadWAV_RW", table.LoadWAV_RW);
+    library.Bind("Mix_QuickLoad_RAW", table.QuickLoad_RAW);
+    library.Bind("Mix_FreeChunk", table.FreeChunk);
+    library.Bind("Mix_PlayChannel", table.PlayChannel);
+    library.Bind("Mix_HaltChannel", table.HaltChannel);
+    library.Bind("Mix_Pause", table.Pause);
+    library.Bind("Mix_Resume", table.Resume);
+    library.Bind("Mix_Volume", table.Volume);
+    library.Bind("Mix_Playing", table.Playing);
 }
 
-const bool early = (RegisterEarlyLibrary([] {
-                        std::string error;
-                        LoadSdlMixer(error);
-                    }),
-                    true);
+SdlMixer* Load(std::string& error) {
+    // SDL 2's file names have held since 2.0.0
+    return BindTable<SdlMixer, Bind>("libSDL2_mixer-2.0.so.0", error);
+}
+
+const bool early = RegisterEarlyLibrary<SdlMixer, LoadSdlMixer>();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // A system library opened while the game runs, for the big ones only some runs use (video
 // decoding, the network): linked into the game, they would be loaded and linked at every start.
 // A library stays open for the rest of the run once opened.
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,20 @@ class SharedLibrary {
     std::string error_;
 };
 
+// A new function table, filled by `Bind` from the library `fileName`; null with `error` set when
+// the library or one of its functions is missing.
+template <class Table, void (*Bind)(SharedLibrary& library, Table& table)>
+Table* BindTable(const char* fileName, std::string& error) {
+    auto table = std::make_unique<Table>();
+    SharedLibrary library(fileName);
+    Bind(library, *table);
+    if (!library.Ok()) {
+        error = library.Error();
+        return nullptr;
+    }
+    return table.release();
+}
+
 // The function table `Load` fills from its libraries (null with `error` set when one is missing),
 // made on the first call, from whichever thread, and kept for the run: never destroyed, so that
 // what the libraries made (a sound still playing, a font) can be given back to them at exit.
@@ -52,6 +67,17 @@ const Table* LoadOnce(std::string& error) {
 // its library is still loading waits for it (each load is a function-local static), and a load
 // that fails reports itself at first use, as it would without the early start.
 void RegisterEarlyLibrary(void (*load)());
+
+// Registers `Load` (a table's loader, as LoadOnce calls it) as an early library; its error, if
+// any, is reported again at first use.
+template <class Table, const Table* (*Load)(std::string& error)>
+bool RegisterEarlyLibrary() {
+    RegisterEarlyLibrary([] {
+        std::string error;
+        Load(error);
+    });
+    return true;
+}
 
 class EarlyLibraries {
   public:

@@ -1,31 +1,23 @@
 #include "engine/render/SdlImage.h"
 
-#include <memory>
-
 #include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
 
-SdlImage* Load(std::string& error) {
-    auto i = std::make_unique<SdlImage>();
-    SharedLibrary lib("libSDL2_image-2.0.so.0");  // SDL 2's file names have held since 2.0.0
-    lib.Bind("IMG_Init", i->Init);
-    lib.Bind("IMG_Load", i->Load);
-    lib.Bind("IMG_SavePNG_RW", i->SavePNG_RW);
-    if (!lib.Ok()) {
-        error = lib.Error();
-        return nullptr;
-    }
-    return i.release();
+void Bind(SharedLibrary& library, SdlImage& table) {
+    library.Bind("IMG_Init", table.Init);
+    library.Bind("IMG_Load", table.Load);
+    library.Bind("IMG_SavePNG_RW", table.SavePNG_RW);
 }
 
-const bool early = (RegisterEarlyLibrary([] {
-                        std::string error;
-                        LoadSdlImage(error);
-                    }),
-                    true);
+SdlImage* Load(std::string& error) {
+    // SDL 2's file names have held since 2.0.0
+    return BindTable<SdlImage, Bind>("libSDL2_image-2.0.so.0", error);
+}
+
+const bool early = RegisterEarlyLibrary<SdlImage, LoadSdlImage>();
 
 }  // namespace
 

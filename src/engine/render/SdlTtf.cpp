@@ -1,35 +1,27 @@
 #include "engine/render/SdlTtf.h"
 
-#include <memory>
-
 #include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
 
-SdlTtf* Load(std::string& error) {
-    auto t = std::make_unique<SdlTtf>();
-    SharedLibrary lib("libSDL2_ttf-2.0.so.0");  // SDL 2's file names have held since 2.0.0
-    lib.Bind("TTF_WasInit", t->WasInit);
-    lib.Bind("TTF_Init", t->Init);
-    lib.Bind("TTF_OpenFont", t->OpenFont);
-    lib.Bind("TTF_CloseFont", t->CloseFont);
-    lib.Bind("TTF_SizeUTF8", t->SizeUTF8);
-    lib.Bind("TTF_FontLineSkip", t->FontLineSkip);
-    lib.Bind("TTF_RenderUTF8_Blended", t->RenderUTF8_Blended);
-    if (!lib.Ok()) {
-        error = lib.Error();
-        return nullptr;
-    }
-    return t.release();
+void Bind(SharedLibrary& library, SdlTtf& table) {
+    library.Bind("TTF_WasInit", table.WasInit);
+    library.Bind("TTF_Init", table.Init);
+    library.Bind("TTF_OpenFont", table.OpenFont);
+    library.Bind("TTF_CloseFont", table.CloseFont);
+    library.Bind("TTF_SizeUTF8", table.SizeUTF8);
+    library.Bind("TTF_FontLineSkip", table.FontLineSkip);
+    library.Bind("TTF_RenderUTF8_Blended", table.RenderUTF8_Blended);
 }
 
-const bool early = (RegisterEarlyLibrary([] {
-                        std::string error;
-                        LoadSdlTtf(error);
-                    }),
-                    true);
+SdlTtf* Load(std::string& error) {
+    // SDL 2's file names have held since 2.0.0
+    return BindTable<SdlTtf, Bind>("libSDL2_ttf-2.0.so.0", error);
+}
+
+const bool early = RegisterEarlyLibrary<SdlTtf, LoadSdlTtf>();
 
 }  // namespace
 
