@@ -1,7 +1,6 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL.h>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -59,7 +58,8 @@ void ReadSettings(const std::string& pngPath, Sprite& sprite) {
     FileRead read = ReadFileBounded(sidecar, MaxPictureSettingsBytes);
     if (read.missing) return;
     if (!read.ok) {
-        Log::Error("Picture settings '" + sidecar + "' couldn't be read (" + read.error + "); using 100 pixels per unit");
+        Log::Error("Picture settings '" + sidecar + "' couldn't be read (" + read.error +
+                   "); using 100 pixels per unit");
         return;
     }
     auto j = nlohmann::json::parse(read.text, nullptr, false);
@@ -69,7 +69,8 @@ void ReadSettings(const std::string& pngPath, Sprite& sprite) {
     }
     if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
         if (!it->is_number() || it->get<double>() <= 0)
-            Log::Error("Picture settings '" + sidecar + "': pixelsPerUnit must be a positive number; using 100");
+            Log::Error("Picture settings '" + sidecar +
+                       "': pixelsPerUnit must be a positive number; using 100");
         else
             sprite.pixelsPerUnit = it->get<float>();
     }
@@ -80,10 +81,12 @@ void ReadSettings(const std::string& pngPath, Sprite& sprite) {
             ok = (*it)[i].is_number() && (*it)[i].get<double>() >= 0;
             if (ok) b[static_cast<int>(i)] = (*it)[i].get<float>();
         }
-        ok = ok && b.x + b.z <= static_cast<float>(sprite.width) && b.y + b.w <= static_cast<float>(sprite.height);
+        ok = ok && b.x + b.z <= static_cast<float>(sprite.width) &&
+             b.y + b.w <= static_cast<float>(sprite.height);
         if (!ok)
-            Log::Error("Picture settings '" + sidecar +
-                       "': border must be [left, bottom, right, top] in pixels within the picture; drawn unsliced");
+            Log::Error(
+                "Picture settings '" + sidecar +
+                "': border must be [left, bottom, right, top] in pixels within the picture; drawn unsliced");
         else
             sprite.border = b;
     }
@@ -126,8 +129,9 @@ struct ListedPicture {
 };
 struct PictureIndex {
     std::string manifestOf;  // the content folder whose manifest was read ("" before)
-    std::unordered_map<std::string, ListedPicture> pictures;                          // by full path
-    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> folders;  // none: unlisted
+    std::unordered_map<std::string, ListedPicture> pictures;  // by full path
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>>
+        folders;  // none: unlisted
 };
 PictureIndex& Index() {
     static PictureIndex index;
@@ -144,7 +148,8 @@ void ReadManifest(const std::string& contentDir) {
     if (read.missing) return;  // content made by hand: every picture is measured from its file
     auto j = read.ok ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
     if (!j.is_object()) {
-        Log::Warning("The asset manifest '" + file + "' couldn't be read; picture sizes are read from the files");
+        Log::Warning("The asset manifest '" + file +
+                     "' couldn't be read; picture sizes are read from the files");
         return;
     }
     for (auto& [path, entry] : j.items()) {
@@ -153,8 +158,8 @@ void ReadManifest(const std::string& contentDir) {
             auto it = entry.find(key);
             return it != entry.end() && it->is_number_integer() ? it->get<long long>() : -1LL;
         };
-        ListedPicture p{static_cast<int>(number("width")), static_cast<int>(number("height")), number("bytes"),
-                        number("modified")};
+        ListedPicture p{static_cast<int>(number("width")), static_cast<int>(number("height")),
+                        number("bytes"), number("modified")};
         if (p.width > 0 && p.height > 0 && p.bytes >= 0 && p.modified >= 0)
             index.pictures[contentDir + "/" + path] = p;
     }
@@ -168,7 +173,8 @@ bool ListedSize(const std::string& fullPath, int& width, int& height) {
     if (it == index.pictures.end()) return false;
     struct stat info {};
     if (::stat(fullPath.c_str(), &info) != 0) return false;
-    const long long modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    const long long modified =
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
     if (info.st_size != it->second.bytes || modified != it->second.modified) return false;
     width = it->second.width;
     height = it->second.height;
@@ -210,6 +216,16 @@ SDL_Surface* DecodeRgba(const std::string& path, std::string& error) {
     SDL_FreeSurface(raw);
     if (!rgba) error = std::string("the picture couldn't be converted: ") + SDL_GetError();
     return rgba;
+}
+
+// The picture library sets itself up on its first decode: done once, before threads share it.
+void PreparePictureLibrary() {
+    static const bool ready = [] {
+        std::string error;  // reported by each picture's decode
+        if (const SdlImage* image = LoadSdlImage(error)) image->Init(IMG_INIT_PNG);
+        return true;
+    }();
+    (void)ready;
 }
 
 // The helper threads that decode pictures as they are loaded: made at the first such picture and
@@ -278,7 +294,9 @@ struct Sprite::Ahead {
     }
 };
 
-void Sprite::DecodeWhenLoaded(bool on) { g_decodeWhenLoaded = on; }
+void Sprite::DecodeWhenLoaded(bool on) {
+    g_decodeWhenLoaded = on;
+}
 
 bool Sprite::TakeAhead() const {
     if (!ahead_) return false;
@@ -295,7 +313,8 @@ bool Sprite::TakeAhead() const {
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
     sprite->path = fullPath;
-    if (!ListedSize(fullPath, sprite->width, sprite->height) && !PngSize(fullPath, sprite->width, sprite->height)) {
+    if (!ListedSize(fullPath, sprite->width, sprite->height) &&
+        !PngSize(fullPath, sprite->width, sprite->height)) {
         // Not a PNG: decoded now, so that a file that isn't a picture is a load error.
         SDL_Surface* rgba = DecodeRgba(fullPath, error);
         if (!rgba) return nullptr;
@@ -305,13 +324,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, std::strin
     }
     if (MayExist(fullPath + ".json")) ReadSettings(fullPath, *sprite);
     if (g_decodeWhenLoaded && !sprite->surface_) {
-        // The picture library sets itself up on first use: once, here, before threads share it.
-        static const bool pictureLibraryReady = [] {
-            std::string error;  // reported by each picture's decode
-            if (const SdlImage* image = LoadSdlImage(error)) image->Init(IMG_INIT_PNG);
-            return true;
-        }();
-        (void)pictureLibraryReady;
+        PreparePictureLibrary();
         auto ahead = std::make_shared<Ahead>();
         sprite->ahead_ = ahead;
         DecodeQueue::Instance().Push([ahead, fullPath] {
@@ -351,9 +364,7 @@ void Sprite::DecodeAll(const std::vector<const Sprite*>& pictures) {
     std::stable_sort(todo.begin(), todo.end(), [](const Sprite* a, const Sprite* b) {
         return static_cast<long long>(a->width) * a->height > static_cast<long long>(b->width) * b->height;
     });
-    // The picture library sets itself up on first use: once, here, before threads share it.
-    std::string loadError;  // reported by each picture's decode
-    if (const SdlImage* image = LoadSdlImage(loadError)) image->Init(IMG_INIT_PNG);
+    PreparePictureLibrary();
     std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -415,7 +426,8 @@ void* Font::Handle(int pixelSize) const {
         return nullptr;
     }
     // Fonts live as long as the asset; the font library itself is never shut down.
-    sizes_[pixelSize] = std::shared_ptr<void>(f, [ttf](void* p) { ttf->CloseFont(static_cast<TTF_Font*>(p)); });
+    sizes_[pixelSize] =
+        std::shared_ptr<void>(f, [ttf](void* p) { ttf->CloseFont(static_cast<TTF_Font*>(p)); });
     return f;
 }
 
