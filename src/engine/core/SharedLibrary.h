@@ -1,7 +1,8 @@
 #pragma once
-// A system library opened while the game runs, for the big ones only some runs use (video
-// decoding, the network): linked into the game, they would be loaded and linked at every start.
-// A library stays open for the rest of the run once opened.
+// A system library opened while the game runs: the big ones only some runs use (video decoding,
+// the network), and in a window the sound, picture and font libraries, loaded on a thread of their
+// own while the window starts. Linked into the game, each would be loaded and linked before its
+// first line runs. A library stays open for the rest of the run once opened.
 #include <memory>
 #include <string>
 #include <thread>

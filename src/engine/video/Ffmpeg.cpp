@@ -13,7 +13,7 @@ std::string FileName(const char* name, int major) {
     return std::string("lib") + name + ".so." + std::to_string(major);
 }
 
-std::unique_ptr<Ffmpeg> Load(std::string& error) {
+Ffmpeg* Load(std::string& error) {
     auto f = std::make_unique<Ffmpeg>();
     SharedLibrary util(FileName("avutil", LIBAVUTIL_VERSION_MAJOR));
     util.Bind("av_log_set_level", f->av_log_set_level);
@@ -55,16 +55,15 @@ std::unique_ptr<Ffmpeg> Load(std::string& error) {
     }
     // FFmpeg's own messages would duplicate the ones we log with the file's path.
     f->av_log_set_level(AV_LOG_FATAL);
-    return f;
+    return f.release();
 }
 
 }  // namespace
 
 const Ffmpeg* LoadFfmpeg(std::string& error) {
-    static std::string loadError;
-    static const std::unique_ptr<Ffmpeg> ffmpeg = Load(loadError);
-    if (!ffmpeg) error = "FFmpeg couldn't be loaded: " + loadError;
-    return ffmpeg.get();
+    const Ffmpeg* ffmpeg = LoadOnce<Ffmpeg, Load>(error);
+    if (!ffmpeg) error = "FFmpeg couldn't be loaded: " + error;
+    return ffmpeg;
 }
 
 }  // namespace engine
