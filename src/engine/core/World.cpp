@@ -508,13 +508,17 @@ void World::ProcessDestroys() {
             DrainDestroyQueues();
             continue;
         }
-        std::vector<Ref<Component>> components;
-        components.swap(componentDestroyQueue_);
-        for (auto& c : components)
-            if (c) DestroyComponentNow(*c);
-        GiveBackStorage(componentDestroyQueue_, components);
+        DestroyQueuedComponents();
     }
     if (freeDue_) FreeDestroyed();
+}
+
+void World::DestroyQueuedComponents() {
+    std::vector<Ref<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (auto& c : components)
+        if (c) DestroyComponentNow(*c);
+    GiveBackStorage(componentDestroyQueue_, components);
 }
 
 void World::StartDueTimedDestroys() {
@@ -525,15 +529,13 @@ void World::StartDueTimedDestroys() {
 }
 
 void World::DrainDestroyQueues() {
+    // The entities queued so far go after the components queued with them; what these destroys
+    // queue waits for the next round.
     std::vector<Ref<Entity>> entities;
     entities.swap(destroyQueue_);
-    std::vector<Ref<Component>> components;
-    components.swap(componentDestroyQueue_);
-    for (auto& c : components)
-        if (c) DestroyComponentNow(*c);
+    DestroyQueuedComponents();
     for (auto& e : entities)
         if (e) DestroyNow(*e);
-    GiveBackStorage(componentDestroyQueue_, components);
     GiveBackStorage(destroyQueue_, entities);
 }
 

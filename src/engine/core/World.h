@@ -325,6 +325,7 @@ private:
     [[gnu::noinline]] void StartDueTimedDestroys();
     // A round of the destroy queues with entities in it.
     [[gnu::noinline]] void DrainDestroyQueues();
+    void DestroyQueuedComponents();
     void FreeDestroyed();
     [[gnu::noinline]] void FreeDestroyedEntities();
     void JoinPass(ComponentTypeIndex& pass, const ComponentTypeIndex::Key& key, Component& c);
