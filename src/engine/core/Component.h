@@ -114,6 +114,7 @@ private:
 };
 
 inline bool Entity::IsComponentDestroyed(const Component& c) { return c.destroyed_; }
+inline void Entity::SetClassNumber(Component& c, uint32_t number) { c.classNumber_ = number; }
 
 namespace detail {
 // Per class number, whether its objects are T's: 0 not tested yet, 1 not a T, 2 a T.

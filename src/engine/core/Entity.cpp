@@ -59,12 +59,6 @@ Entity::Entity(World& world, std::string name) : world_(world), name_(std::move(
 
 Entity::~Entity() = default;
 
-bool Entity::ActiveInHierarchy() const {
-    for (const Entity* e = this; e; e = e->parent_)
-        if (!e->activeSelf_) return false;
-    return true;
-}
-
 void Entity::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     bool parentActive = !parent_ || parent_->ActiveInHierarchy();
@@ -140,8 +134,6 @@ bool Entity::IsBeingDestroyed() const {
         if (e->destroyQueued_ || e->destroyed_) return true;
     return false;
 }
-
-void Entity::SetClassNumber(Component& c, uint32_t number) { c.classNumber_ = number; }
 
 Component& Entity::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;

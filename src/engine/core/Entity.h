@@ -110,7 +110,11 @@ public:
 
     // Own flag, and the hierarchy state (own flag of this entity and every ancestor).
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        for (const Entity* e = this; e; e = e->parent_)
+            if (!e->activeSelf_) return false;
+        return true;
+    }
     // Shows or hides the entity; wakes and enables (or disables) synchronously.
     void SetActive(bool active);
 

@@ -514,11 +514,13 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyQueuedComponents() {
-    std::vector<Ref<Component>> components;
-    components.swap(componentDestroyQueue_);
-    for (auto& c : components)
-        if (c) DestroyComponentNow(*c);
-    GiveBackStorage(componentDestroyQueue_, components);
+    // The components queued so far; what their destroys queue waits for the next round. By
+    // index, since a destroy may add to the queue.
+    const size_t queued = componentDestroyQueue_.size();
+    for (size_t i = 0; i < queued; ++i)
+        if (Component* c = componentDestroyQueue_[i].Get()) DestroyComponentNow(*c);
+    componentDestroyQueue_.erase(componentDestroyQueue_.begin(),
+                                 componentDestroyQueue_.begin() + static_cast<std::ptrdiff_t>(queued));
 }
 
 void World::StartDueTimedDestroys() {
@@ -548,19 +550,18 @@ void World::FreeDestroyed() {
     holding.swap(holdingDestroyed_);
     for (Entity* e : holding) {
         e->holdsDestroyed_ = false;
-        // The others keep their order.
+        // The others keep their order; those before the first destroyed one stay where they are.
         auto& list = e->components_;
-        size_t kept = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->destroyed_) {
-                UnindexComponent(*list[i]);
-                list[i].reset();
+        auto kept = std::find_if(list.begin(), list.end(), [](const auto& c) { return c->destroyed_; });
+        for (auto it = kept; it != list.end(); ++it) {
+            if ((*it)->destroyed_) {
+                UnindexComponent(**it);
+                it->reset();
             } else {
-                if (kept != i) list[kept] = std::move(list[i]);
-                ++kept;
+                *kept++ = std::move(*it);
             }
         }
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        list.erase(kept, list.end());
     }
     GiveBackStorage(holdingDestroyed_, holding);
     if (firstDestroyedSerial_ != kNoSerial) FreeDestroyedEntities();

@@ -295,7 +295,8 @@ void PhysicsModule::DropCollider(ColliderRec* rec) {
     Detach(rec);
     if (Collider* c = rec->collider.Get(); c && c->physicsRecord == rec) c->physicsRecord = nullptr;
     std::unique_ptr<ColliderRec> spare = SwapRemove(colliders_, rec);
-    *spare = ColliderRec{};
+    // The rest of a record is set again when it is next used.
+    spare->collider.Reset();
     spareColliders_.push_back(std::move(spare));
 }
 
@@ -381,19 +382,26 @@ void PhysicsModule::BuildFixture(ColliderRec& rec) {
     rec.trigger = c.isTrigger;
     NoteFields(rec);
     rec.layer = c.GetEntity().Layer();
-    b2PolygonShape box;
-    b2CircleShape circle;
-    b2Shape* shape = &circle;
-    if (rec.box) shape = &box;
-    ApplyShape(rec, *shape);
-    b2FixtureDef def;
-    def.shape = shape;
-    def.density = 1;
-    def.friction = 0.4f;
-    def.restitution = 0;
-    def.isSensor = rec.trigger;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
-    rec.fixture = rec.owner->body->CreateFixture(&def);
+    auto create = [&rec](b2Shape& shape) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1;
+        def.friction = 0.4f;
+        def.restitution = 0;
+        def.isSensor = rec.trigger;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+        return rec.owner->body->CreateFixture(&def);
+    };
+    // Only the shape used is made.
+    if (rec.box) {
+        b2PolygonShape box;
+        ApplyShape(rec, box);
+        rec.fixture = create(box);
+    } else {
+        b2CircleShape circle;
+        ApplyShape(rec, circle);
+        rec.fixture = create(circle);
+    }
     c.nativeFixture = rec.fixture;
 }
 
