@@ -14,10 +14,6 @@ uint32_t ComponentClassNumber(const std::type_info& type) {
     return numbers.try_emplace(type, static_cast<uint32_t>(numbers.size())).first->second;
 }
 
-Component::~Component() {
-    for (auto& t : routines_) RoutineScheduler::Stop(*t);
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;

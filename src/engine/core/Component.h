@@ -28,7 +28,7 @@ uint32_t ComponentClassNumber(const std::type_info& type);
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override;
+    ~Component() override { StopAllRoutines(); }
 
     Entity& GetEntity() const { return *entity_; }
     Transform& GetTransform() const { return entity_->GetTransform(); }

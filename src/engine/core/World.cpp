@@ -219,6 +219,7 @@ const ComponentTypeIndex& World::MakeIndex(size_t slot, bool (*matches)(const Co
             }
     // Which classes each index holds is worked out again as classes come up.
     indexesOfClass_.clear();
+    for (uint8_t& traits : classTraits_) traits &= ~kNoIndexes;
     return index;
 }
 
@@ -236,26 +237,30 @@ const std::vector<ComponentTypeIndex*>& World::FindIndexesOf(const Component& c)
     known.emplace();
     for (auto& index : indexSlots_)
         if (index && index->matches(c)) known->push_back(index.get());
+    if (known->empty()) NoteClassTraits(c, kNoIndexes);
     return *known;
 }
 
 void World::IndexComponent(Component& c) {
     c.serial_ = nextComponentSerial_++;
+    // A class whose objects have been seen to reach a base hook never has one of its own: its
+    // later objects stay out of that pass. Most components made while the game runs (the swipe
+    // line's colliders) are in no pass and no index.
+    const uint8_t traits = ClassTraits(c);
+    constexpr uint8_t kUnindexed = kNoOwnUpdate | kNoOwnLateUpdate | kNoIndexes;
+    if ((traits & kUnindexed) == kUnindexed) return;
     const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
     // Added to an older entity during an update pass: the pass goes on where it was.
-    // A class whose objects have been seen to reach a base hook never has one of its own: its
-    // later objects stay out of that pass.
-    const uint32_t n = c.ClassNumber();
-    const uint8_t noHooks = n < classHookless_.size() ? classHookless_[n] : 0;
-    if (!(noHooks & kNoOwnUpdate)) {
+    if (!(traits & kNoOwnUpdate)) {
         c.inUpdatePass_ = true;
         JoinPass(updateOrder_, key, c);
     }
-    if (!(noHooks & kNoOwnLateUpdate)) {
+    if (!(traits & kNoOwnLateUpdate)) {
         c.inLateUpdatePass_ = true;
         JoinPass(lateUpdateOrder_, key, c);
     }
-    for (ComponentTypeIndex* index : IndexesOf(c)) index->Insert(key, &c);
+    if (!(traits & kNoIndexes))
+        for (ComponentTypeIndex* index : IndexesOf(c)) index->Insert(key, &c);
 }
 
 void World::JoinPass(ComponentTypeIndex& pass, const ComponentTypeIndex::Key& key, Component& c) {
@@ -266,10 +271,13 @@ void World::JoinPass(ComponentTypeIndex& pass, const ComponentTypeIndex::Key& ke
 }
 
 void World::UnindexComponent(Component& c) {
+    const bool indexed = !(ClassTraits(c) & kNoIndexes);
+    if (!c.inUpdatePass_ && !c.inLateUpdatePass_ && !indexed) return;
     const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
     if (c.inUpdatePass_) updateOrder_.Remove(key, &c);
     if (c.inLateUpdatePass_) lateUpdateOrder_.Remove(key, &c);
-    for (ComponentTypeIndex* index : IndexesOf(c)) index->Remove(key, &c);
+    if (indexed)
+        for (ComponentTypeIndex* index : IndexesOf(c)) index->Remove(key, &c);
 }
 
 void World::NoteInterfaceChangeOf(const Entity& e) {
@@ -306,8 +314,7 @@ void World::EnableComponent(Component& c) {
     // Starting an object of a class without Start, Update or LateUpdate of its own would do
     // nothing (the swipe line's colliders, made every frame).
     constexpr uint8_t kInert = kNoOwnStart | kNoOwnUpdate | kNoOwnLateUpdate;
-    const uint32_t n = c.ClassNumber();
-    if (n < classHookless_.size() && (classHookless_[n] & kInert) == kInert) return;
+    if ((ClassTraits(c) & kInert) == kInert) return;
     pendingStart_.push_back(Ref<Component>(&c));
 }
 
@@ -741,10 +748,10 @@ void World::NotifyAppFinished() {
 
 // --- The frame
 
-void World::NoteHookless(const Component& c, uint8_t hooks) {
+void World::NoteClassTraits(const Component& c, uint8_t traits) const {
     const uint32_t n = c.ClassNumber();
-    if (n >= classHookless_.size()) classHookless_.resize(n + 1, 0);
-    classHookless_[n] |= hooks;
+    if (n >= classTraits_.size()) classTraits_.resize(n + 1, 0);
+    classTraits_[n] |= traits;
 }
 
 void World::RunStarts() {
@@ -756,7 +763,7 @@ void World::RunStarts() {
         if (!c || c->started_ || !c->IsActiveAndEnabled() || c->entity_->IsBeingDestroyed()) continue;
         c->started_ = true;
         Guarded("Start", [&] { c->Start(); });
-        if (c->noOwnStart_) NoteHookless(*c, kNoOwnStart);
+        if (c->noOwnStart_) NoteClassTraits(*c, kNoOwnStart);
     }
     GiveBackStorage(pendingStart_, pending);
 }
@@ -782,7 +789,7 @@ void World::RunUpdates() {
             pass.components[updateCursor_] = nullptr;
             ++pass.holes;
             (Late ? c->inLateUpdatePass_ : c->inUpdatePass_) = false;
-            NoteHookless(*c, Late ? kNoOwnLateUpdate : kNoOwnUpdate);
+            NoteClassTraits(*c, Late ? kNoOwnLateUpdate : kNoOwnUpdate);
         }
     }
     updatePass_ = nullptr;

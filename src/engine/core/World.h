@@ -360,13 +360,19 @@ private:
     // them), walked by index; one that turns out to have no hook of its own leaves its pass.
     ComponentTypeIndex updateOrder_{nullptr, {}, {}, 0};
     ComponentTypeIndex lateUpdateOrder_{nullptr, {}, {}, 0};
-    // By class number: which base hooks (kNoOwnUpdate, kNoOwnLateUpdate, kNoOwnStart) its
-    // objects reach.
+    // By class number, what is known of its objects: which base hooks they reach (kNoOwnUpdate,
+    // kNoOwnLateUpdate, kNoOwnStart), and that no lookup index holds them (kNoIndexes, known
+    // until the next index is made).
     static constexpr uint8_t kNoOwnUpdate = 1;
     static constexpr uint8_t kNoOwnLateUpdate = 2;
     static constexpr uint8_t kNoOwnStart = 4;
-    std::vector<uint8_t> classHookless_;
-    void NoteHookless(const Component& c, uint8_t hooks);
+    static constexpr uint8_t kNoIndexes = 8;
+    mutable std::vector<uint8_t> classTraits_;
+    void NoteClassTraits(const Component& c, uint8_t traits) const;
+    uint8_t ClassTraits(const Component& c) const {
+        const uint32_t n = c.ClassNumber();
+        return n < classTraits_.size() ? classTraits_[n] : 0;
+    }
     ComponentTypeIndex* updatePass_ = nullptr;  // the pass running, if any
     size_t updateCursor_ = 0;
     size_t updateEnd_ = 0;

@@ -28,25 +28,32 @@ public:
     Entity& Owner() const { return GetEntity(); }
     const std::string& Tag() const { return GetEntity().Tag(); }
 
-    virtual ColliderShape Shape() const = 0;
+    ColliderShape Shape() const { return shape_; }
 
     // Internal: the Box2D fixture (owned by the physics module, cleared when it goes).
     void* nativeFixture = nullptr;
     // Internal: the physics module's record of this collider while it takes part (cleared when
     // the record goes), so finding it costs no lookup.
     void* physicsRecord = nullptr;
+
+protected:
+    // Only a box or a circle is made.
+    explicit Collider(ColliderShape shape) : shape_(shape) {}
+
+private:
+    ColliderShape shape_;
 };
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(ColliderShape::Box) {}
     Vec2 size{1, 1};
-    ColliderShape Shape() const override { return ColliderShape::Box; }
 };
 
 class CircleCollider : public Collider {
 public:
+    CircleCollider() : Collider(ColliderShape::Circle) {}
     float radius = 0.5f;
-    ColliderShape Shape() const override { return ColliderShape::Circle; }
 };
 
 }  // namespace engine
