@@ -4,14 +4,17 @@
 //   BM_LineColliderAgainstPlainBox2D: the swipe line's collider work, a 0.1 box added at the
 //     newest point and the oldest of five removed every frame, as a component on an entity and as
 //     a fixture made and destroyed on a static body. Each side is timed with and without that
-//     work (one physics step a frame both ways); "attach_vs_box2d_x" is the engine's extra time
-//     per collider over Box2D's (the engine aims at 2 or less).
+//     work (one physics step a frame both ways), the four runs one after another in each round;
+//     "attach_vs_box2d_x" is the median round's ratio of the engine's extra time per collider to
+//     Box2D's (the engine aims at 2 or less).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <deque>
+#include <vector>
 
+#include "ChildProcess.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -157,21 +160,21 @@ double Box2DLine(bool swipe) {
 }
 
 void BM_LineColliderAgainstPlainBox2D(benchmark::State& state) {
-    double engineWith = 0, engineWithout = 0, plainWith = 0, plainWithout = 0;
+    // Each round times the four runs one after another; a round the machine interrupted is an
+    // outlier the medians leave out.
+    std::vector<double> engine, plain, ratio;
     for (auto _ : state) {
-        engineWithout += EngineLine(false);
-        engineWith += EngineLine(true);
-        plainWithout += Box2DLine(false);
-        plainWith += Box2DLine(true);
+        const double engineWithout = EngineLine(false), engineWith = EngineLine(true);
+        const double plainWithout = Box2DLine(false), plainWith = Box2DLine(true);
+        engine.push_back((engineWith - engineWithout) / LineFrames);
+        plain.push_back((plainWith - plainWithout) / LineFrames);
+        ratio.push_back(plain.back() > 0 ? engine.back() / plain.back() : 0);
     }
-    const double colliders = static_cast<double>(state.iterations()) * LineFrames;
-    const double engine = (engineWith - engineWithout) / colliders;
-    const double plain = (plainWith - plainWithout) / colliders;
-    state.counters["engine_us"] = 1e6 * engine;
-    state.counters["box2d_us"] = 1e6 * plain;
-    state.counters["attach_vs_box2d_x"] = plain > 0 ? engine / plain : 0;
+    state.counters["engine_us"] = 1e6 * bench::Median(engine);
+    state.counters["box2d_us"] = 1e6 * bench::Median(plain);
+    state.counters["attach_vs_box2d_x"] = bench::Median(ratio);
 }
-BENCHMARK(BM_LineColliderAgainstPlainBox2D)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LineColliderAgainstPlainBox2D)->Unit(benchmark::kMillisecond)->Iterations(15);
 }  // namespace
 
 BENCHMARK_MAIN();

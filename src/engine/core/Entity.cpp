@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/FramePath.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -135,7 +136,7 @@ bool Entity::IsBeingDestroyed() const {
     return false;
 }
 
-Component& Entity::AttachComponent(std::unique_ptr<Component> component) {
+ENGINE_FRAME_PATH Component& Entity::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.entity_ = this;
     components_.push_back(std::move(component));

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/FramePath.h"
 #include "engine/core/FreeList.h"
 
 namespace engine {
@@ -10,11 +11,11 @@ namespace {
 constinit FreeList g_anchors(sizeof(ObjectAnchor));
 }  // namespace
 
-ObjectAnchor* ObjectAnchor::Make(Object* target) {
+ENGINE_FRAME_PATH ObjectAnchor* ObjectAnchor::Make(Object* target) {
     return new (g_anchors.Take()) ObjectAnchor{target, 1};
 }
 
-void ObjectAnchor::Recycle(ObjectAnchor* anchor) {
+ENGINE_FRAME_PATH void ObjectAnchor::Recycle(ObjectAnchor* anchor) {
     anchor->~ObjectAnchor();
     g_anchors.Give(anchor);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Event.h"
+#include "engine/core/FramePath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -47,7 +48,7 @@ void Time::Reset() {
     frame_ = 0;
 }
 
-void Time::BeginFrame(float realDelta) {
+ENGINE_FRAME_PATH void Time::BeginFrame(float realDelta) {
     ++frame_;
     unscaledDelta_ = realDelta;
     float clamped = realDelta > MaxFrameTime ? MaxFrameTime : realDelta;
@@ -201,7 +202,7 @@ void ComponentTypeIndex::RemoveHoles() {
     holes = 0;
 }
 
-bool World::KnownEmpty(size_t slot) const {
+ENGINE_FRAME_PATH bool World::KnownEmpty(size_t slot) const {
     return slot < indexSlots_.size() && indexSlots_[slot] && indexSlots_[slot]->components.empty();
 }
 
@@ -223,7 +224,7 @@ const ComponentTypeIndex& World::MakeIndex(size_t slot, bool (*matches)(const Co
     return index;
 }
 
-const std::vector<ComponentTypeIndex*>& World::IndexesOf(const Component& c) const {
+ENGINE_FRAME_PATH const std::vector<ComponentTypeIndex*>& World::IndexesOf(const Component& c) const {
     const uint32_t n = c.ClassNumber();
     if (n < indexesOfClass_.size() && indexesOfClass_[n]) [[likely]]
         return *indexesOfClass_[n];
@@ -241,7 +242,7 @@ const std::vector<ComponentTypeIndex*>& World::FindIndexesOf(const Component& c)
     return *known;
 }
 
-void World::IndexComponent(Component& c) {
+ENGINE_FRAME_PATH void World::IndexComponent(Component& c) {
     c.serial_ = nextComponentSerial_++;
     // A class whose objects have been seen to reach a base hook never has one of its own: its
     // later objects stay out of that pass. Most components made while the game runs (the swipe
@@ -270,7 +271,7 @@ void World::JoinPass(ComponentTypeIndex& pass, const ComponentTypeIndex::Key& ke
     if (pos < updateEnd_) ++updateEnd_;
 }
 
-void World::UnindexComponent(Component& c) {
+ENGINE_FRAME_PATH void World::UnindexComponent(Component& c) {
     const bool indexed = !(ClassTraits(c) & kNoIndexes);
     if (!c.inUpdatePass_ && !c.inLateUpdatePass_ && !indexed) return;
     const ComponentTypeIndex::Key key{c.GetEntity().serial_, c.serial_};
@@ -289,7 +290,7 @@ void World::MarkDestroyedInWake(Entity& e) {
     for (auto& c : e.components_) c->noUpdates_ = true;
 }
 
-void World::OnComponentAttached(Component& c) {
+ENGINE_FRAME_PATH void World::OnComponentAttached(Component& c) {
     IndexComponent(c);
     Entity& e = c.GetEntity();
     if (e.constructing_ || !e.ActiveInHierarchy() || e.destroyQueued_) return;
@@ -299,7 +300,7 @@ void World::OnComponentAttached(Component& c) {
     if (c.enabled_ && !c.destroyed_ && e.ActiveInHierarchy()) EnableComponent(c);
 }
 
-void World::EnableComponent(Component& c) {
+ENGINE_FRAME_PATH void World::EnableComponent(Component& c) {
     if (c.enabledActive_ || c.destroyed_) return;
     NoteInterfaceChangeOf(c.GetEntity());
     if (!c.awoken_) {
@@ -318,7 +319,7 @@ void World::EnableComponent(Component& c) {
     pendingStart_.push_back(Ref<Component>(&c));
 }
 
-void World::DisableComponent(Component& c) {
+ENGINE_FRAME_PATH void World::DisableComponent(Component& c) {
     if (!c.enabledActive_) return;
     NoteInterfaceChangeOf(c.GetEntity());
     c.enabledActive_ = false;
@@ -450,7 +451,7 @@ void World::Destroy(Entity* entity, float delay) {
     destroyQueue_.push_back(Ref<Entity>(entity));
 }
 
-void World::Destroy(Component* component) {
+ENGINE_FRAME_PATH void World::Destroy(Component* component) {
     if (!component || component->destroyed_ || component->destroyQueued_) return;
     component->destroyQueued_ = true;
     componentDestroyQueue_.push_back(Ref<Component>(component));
@@ -468,7 +469,7 @@ void World::DetachFromParent(Entity& e) {
     e.parent_ = nullptr;
 }
 
-void World::DestroyComponentNow(Component& c) {
+ENGINE_FRAME_PATH void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     NoteInterfaceChangeOf(c.GetEntity());
     if (c.enabledActive_) DisableComponent(c);
@@ -503,7 +504,7 @@ void World::DestroyNow(Entity& e) {
     DetachFromParent(e);
 }
 
-void World::ProcessDestroys() {
+ENGINE_FRAME_PATH void World::ProcessDestroys() {
     // The passes that run every frame return at once when they have nothing to do, so that an
     // idle frame runs (and keeps in the processor's cache) as little code as it can; the usual
     // work (a component or two destroyed, as the swipe line does every frame) stays short, and
@@ -520,7 +521,7 @@ void World::ProcessDestroys() {
     if (freeDue_) FreeDestroyed();
 }
 
-void World::DestroyQueuedComponents() {
+ENGINE_FRAME_PATH void World::DestroyQueuedComponents() {
     // The components queued so far; what their destroys queue waits for the next round. By
     // index, since a destroy may add to the queue.
     const size_t queued = componentDestroyQueue_.size();
@@ -548,7 +549,7 @@ void World::DrainDestroyQueues() {
     GiveBackStorage(destroyQueue_, entities);
 }
 
-void World::FreeDestroyed() {
+ENGINE_FRAME_PATH void World::FreeDestroyed() {
     // Components first (only the entities that hold destroyed ones are visited), then entities
     // (entities_ is in creation order, so only those made since the first one destroyed are
     // visited).
@@ -718,7 +719,7 @@ bool World::HasCalls(const Component& owner, std::string_view name) const {
     return false;
 }
 
-void World::RunDelayedCalls() {
+ENGINE_FRAME_PATH void World::RunDelayedCalls() {
     if (calls_.empty()) return;
     double now = Time::GameTime() + Time::Tolerance;
     uint64_t frame = Time::FrameCount();
@@ -754,7 +755,7 @@ void World::NoteClassTraits(const Component& c, uint8_t traits) const {
     classTraits_[n] |= traits;
 }
 
-void World::RunStarts() {
+ENGINE_FRAME_PATH void World::RunStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Ref<Component>> pending;
     pending.swap(pendingStart_);
@@ -769,7 +770,7 @@ void World::RunStarts() {
 }
 
 template <bool Late>
-void World::RunUpdates() {
+ENGINE_FRAME_PATH void World::RunUpdates() {
     // A component is enabled-and-active only while its entity is active in the hierarchy, so
     // its own flags say whether it updates. Entities made during the pass come after the end;
     // a component added during the pass moves the cursor and the end (IndexComponent).
@@ -795,7 +796,7 @@ void World::RunUpdates() {
     updatePass_ = nullptr;
 }
 
-void World::Frame(float realDelta) {
+ENGINE_FRAME_PATH void World::Frame(float realDelta) {
     Time::BeginFrame(realDelta);
     RunModules(beginFrameModules_, Module::kNoBeginFrame, [](Module& m) { m.BeginFrame(); });
     RunStarts();

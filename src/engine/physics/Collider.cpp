@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/FramePath.h"
 #include "engine/core/FreeList.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Registry.h"
@@ -35,33 +36,33 @@ FreeList* StorageFor(size_t size) {
 }
 }  // namespace
 
-void* Collider::operator new(size_t size) {
+ENGINE_FRAME_PATH void* Collider::operator new(size_t size) {
     FreeList* storage = StorageFor(size);
     return storage ? storage->Take() : ::operator new(size);
 }
 
-void Collider::operator delete(void* storage, size_t size) {
+ENGINE_FRAME_PATH void Collider::operator delete(void* storage, size_t size) {
     if (FreeList* list = StorageFor(size))
         list->Give(storage);
     else
         ::operator delete(storage, size);
 }
 
-Collider::~Collider() {
+ENGINE_FRAME_PATH Collider::~Collider() {
     if (physicsRecord) PhysicsModule::NoteStrayRecord();
 }
 
-void Collider::Awake() {}
+ENGINE_FRAME_PATH void Collider::Awake() {}
 
-void Collider::OnEnable() {
+ENGINE_FRAME_PATH void Collider::OnEnable() {
     if (PhysicsModule* m = ModuleOf(*this)) m->AddCollider(*this);
 }
 
-void Collider::OnDisable() {
+ENGINE_FRAME_PATH void Collider::OnDisable() {
     if (PhysicsModule* m = ModuleOf(*this)) m->RemoveCollider(*this);
 }
 
-void Collider::OnDestroy() {
+ENGINE_FRAME_PATH void Collider::OnDestroy() {
     // Usually gone already, with the disable that comes first.
     if (!physicsRecord) return;
     if (PhysicsModule* m = ModuleOf(*this)) m->RemoveCollider(*this);

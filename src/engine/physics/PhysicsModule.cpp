@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Event.h"
+#include "engine/core/FramePath.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 
@@ -89,7 +90,7 @@ PhysicsModule::BodyRec* PhysicsModule::FindBody(const RigidBody& rb) const {
     return it != bodyOf_.end() && it->second->rb.Get() == &rb ? it->second : nullptr;
 }
 
-PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const {
+ENGINE_FRAME_PATH PhysicsModule::ColliderRec* PhysicsModule::FindCollider(const Collider& c) const {
     auto* rec = static_cast<ColliderRec*>(c.physicsRecord);
     return rec && rec->collider.Get() == &c ? rec : nullptr;
 }
@@ -155,7 +156,7 @@ void PhysicsModule::DestroyBody(BodyRec* rec) {
     SwapRemove(bodies_, rec);
 }
 
-PhysicsModule::BodyRec* PhysicsModule::ResolveBody(Collider& c) {
+ENGINE_FRAME_PATH PhysicsModule::BodyRec* PhysicsModule::ResolveBody(Collider& c) {
     Entity& e = c.GetEntity();
     // Most colliders have no body on their entity or above it (the swipe line, the scenery).
     const Entity* n = &e;
@@ -205,7 +206,7 @@ void PhysicsModule::MoveBody(RigidBody& rb, const Vec2& position) {
     }
 }
 
-void PhysicsModule::ApplyBodyFields(BodyRec& rec, bool force) {
+ENGINE_FRAME_PATH void PhysicsModule::ApplyBodyFields(BodyRec& rec, bool force) {
     RigidBody* rb = rec.rb.Get();
     if (!rb) return;
     b2Body& b = *rec.body;
@@ -261,7 +262,7 @@ void PhysicsModule::MakeSpareRecord() {
     spareColliders_.push_back(std::make_unique<ColliderRec>());
 }
 
-void PhysicsModule::AddCollider(Collider& c) {
+ENGINE_FRAME_PATH void PhysicsModule::AddCollider(Collider& c) {
     ColliderRec* rec = FindCollider(c);
     if (!rec) {
         // The swipe line adds and drops a collider every frame: records are reused.
@@ -287,11 +288,11 @@ void PhysicsModule::AddCollider(Collider& c) {
     Attach(rec);
 }
 
-void PhysicsModule::RemoveCollider(Collider& c) {
+ENGINE_FRAME_PATH void PhysicsModule::RemoveCollider(Collider& c) {
     if (ColliderRec* rec = FindCollider(c)) DropCollider(rec);
 }
 
-void PhysicsModule::DropCollider(ColliderRec* rec) {
+ENGINE_FRAME_PATH void PhysicsModule::DropCollider(ColliderRec* rec) {
     Detach(rec);
     if (Collider* c = rec->collider.Get(); c && c->physicsRecord == rec) c->physicsRecord = nullptr;
     std::unique_ptr<ColliderRec> spare = SwapRemove(colliders_, rec);
@@ -300,7 +301,7 @@ void PhysicsModule::DropCollider(ColliderRec* rec) {
     spareColliders_.push_back(std::move(spare));
 }
 
-void PhysicsModule::Attach(ColliderRec* rec) {
+ENGINE_FRAME_PATH void PhysicsModule::Attach(ColliderRec* rec) {
     Collider* c = rec->collider.Get();
     if (!c || rec->fixture) return;
     rec->owner = ResolveBody(*c);
@@ -309,7 +310,7 @@ void PhysicsModule::Attach(ColliderRec* rec) {
     if (!rec->owner->implicit) ApplyMass(*rec->owner);  // a static body of its own has no mass
 }
 
-void PhysicsModule::Detach(ColliderRec* rec) {
+ENGINE_FRAME_PATH void PhysicsModule::Detach(ColliderRec* rec) {
     if (!rec->fixture) return;
     BodyRec* owner = rec->owner;
     owner->body->DestroyFixture(rec->fixture);
@@ -343,7 +344,7 @@ bool PhysicsModule::ComputeShape(const ColliderRec& rec, Vec2& center, Vec2& hal
     return center != rec.center || half != rec.half || angle != rec.angle || rec.collider->isTrigger != rec.trigger;
 }
 
-void PhysicsModule::ShapeOf(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const {
+ENGINE_FRAME_PATH void PhysicsModule::ShapeOf(const ColliderRec& rec, Vec2& center, Vec2& half, float& angle) const {
     const Collider& c = *rec.collider.Get();
     const Entity& ce = c.GetEntity();
     const Transform& ct = ce.GetTransform();
@@ -366,7 +367,7 @@ void PhysicsModule::ShapeOf(const ColliderRec& rec, Vec2& center, Vec2& half, fl
     }
 }
 
-void PhysicsModule::ApplyShape(ColliderRec& rec, b2Shape& shape) const {
+ENGINE_FRAME_PATH void PhysicsModule::ApplyShape(ColliderRec& rec, b2Shape& shape) const {
     if (shape.GetType() == b2Shape::e_polygon) {
         static_cast<b2PolygonShape&>(shape).SetAsBox(rec.half.x, rec.half.y, ToB2(rec.center), rec.angle);
     } else {
@@ -376,7 +377,7 @@ void PhysicsModule::ApplyShape(ColliderRec& rec, b2Shape& shape) const {
     }
 }
 
-void PhysicsModule::BuildFixture(ColliderRec& rec) {
+ENGINE_FRAME_PATH void PhysicsModule::BuildFixture(ColliderRec& rec) {
     Collider& c = *rec.collider.Get();
     ShapeOf(rec, rec.center, rec.half, rec.angle);
     rec.trigger = c.isTrigger;
@@ -407,14 +408,14 @@ void PhysicsModule::BuildFixture(ColliderRec& rec) {
 
 // --- The step
 
-bool PhysicsModule::FieldsChanged(const ColliderRec& rec) const {
+ENGINE_FRAME_PATH bool PhysicsModule::FieldsChanged(const ColliderRec& rec) const {
     const Collider& c = *rec.collider;
     if (c.isTrigger != rec.trigger || c.offset != rec.offset) return true;
     return rec.box ? static_cast<const BoxCollider&>(c).size != rec.extent
                    : static_cast<const CircleCollider&>(c).radius != rec.extent.x;
 }
 
-void PhysicsModule::NoteFields(ColliderRec& rec) const {
+ENGINE_FRAME_PATH void PhysicsModule::NoteFields(ColliderRec& rec) const {
     const Collider& c = *rec.collider;
     rec.offset = c.offset;
     rec.extent = rec.box ? static_cast<const BoxCollider&>(c).size
@@ -490,7 +491,7 @@ void PhysicsModule::FollowEntity(Entity& e) {
     }
 }
 
-void PhysicsModule::FollowWatchedChanges() {
+ENGINE_FRAME_PATH void PhysicsModule::FollowWatchedChanges() {
     if (!owner_.HasWatchedChanges()) return;  // nothing moved: the usual step
     std::vector<Entity*> below;
     for (const Ref<Entity>& changed : owner_.TakeWatchedChanges()) {
@@ -507,7 +508,7 @@ void PhysicsModule::FollowWatchedChanges() {
     }
 }
 
-void PhysicsModule::SyncBeforeStep() {
+ENGINE_FRAME_PATH void PhysicsModule::SyncBeforeStep() {
     // Records whose component or entity went without telling us (only when something died).
     if (strayRecords_ != straysSeen_) DropGoneRecords();
     // Colliders whose body went: they join the next one up (or a static body of their own).
@@ -536,7 +537,7 @@ void PhysicsModule::SyncBeforeStep() {
     refilter_ = false;
 }
 
-void PhysicsModule::WriteBack() {
+ENGINE_FRAME_PATH void PhysicsModule::WriteBack() {
     // The bodies' own moves are no change for the next step to follow, except for what hangs
     // below them (a body of its own under a moving one follows it).
     std::vector<Entity*> movedParents;
@@ -560,7 +561,7 @@ void PhysicsModule::WriteBack() {
     for (Entity* e : movedParents) owner_.NoteWatchedChange(*e);
 }
 
-void PhysicsModule::Deliver() {
+ENGINE_FRAME_PATH void PhysicsModule::Deliver() {
     if (pending_.empty()) return;  // no contact began this step
     auto queue = std::move(pending_);
     pending_.clear();
@@ -587,7 +588,7 @@ void PhysicsModule::Deliver() {
     }
 }
 
-void PhysicsModule::FixedStep(float step) {
+ENGINE_FRAME_PATH void PhysicsModule::FixedStep(float step) {
     SyncBeforeStep();
     world_->Step(step, 8, 3);
     WriteBack();
