@@ -123,6 +123,10 @@ InputModule::InputModule(World& world) : world_(world) {
 
 void InputModule::BeginFrame() {
     Input::BeginFrame();
+    if (releaseClick_ || next_ < script_.size()) PlayScript();
+}
+
+void InputModule::PlayScript() {
     if (releaseClick_) {
         releaseClick_ = false;
         Input::PointerUp();
