@@ -71,6 +71,10 @@ void UiInput::BeginFrame() {
         hoverPoint_.reset();
         return;
     }
+    RoutePointer();
+}
+
+void UiInput::RoutePointer() {
     for (Canvas* c : world_.FindObjectsOfType<Canvas>()) c->Relayout();
     Vec2 p = Canvas::ScreenToCanvas(Input::MousePosition());
     bool pointerActed = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || pressed_;
@@ -87,7 +91,10 @@ void UiInput::BeginFrame() {
 }
 
 void UiInput::Animate(float, float) {
-    LayoutAll(world_);
+    // Nothing to lay out in a world without an interface.
+    if (world_.AnyOfType<Canvas>() || world_.AnyOfType<ContentSizeFitter>() || world_.AnyOfType<LayoutGroup>() ||
+        world_.AnyOfType<ScrollRect>())
+        LayoutAll(world_);
 }
 
 void UiInput::Press(Vec2 p) {
