@@ -109,13 +109,15 @@ void PushModule::RemoveMessageReceived(int id) {
 
 void PushModule::BeginFrame() {
     // The install's token, once it is due and someone listens.
-    if (installTokenDue_ && Time::RealTime() + Time::Tolerance >= TokenDelay &&
-        tokenReceived_.HasSubscribers()) {
-        installTokenDue_ = false;
-        tokens_.emplace_back(0, InstallToken());
-    }
+    if (installTokenDue_ && tokenReceived_.HasSubscribers()) OfferInstallToken();
     if (pendingChecks_.empty() && tokens_.empty() && messages_.empty()) return;  // the usual frame
     DeliverDue();
+}
+
+void PushModule::OfferInstallToken() {
+    if (Time::RealTime() + Time::Tolerance < TokenDelay) return;
+    installTokenDue_ = false;
+    tokens_.emplace_back(0, InstallToken());
 }
 
 void PushModule::DeliverDue() {
