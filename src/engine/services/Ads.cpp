@@ -347,7 +347,7 @@ void AdsModule::UpdateOverlay() {
 }
 
 void AdsModule::BeginFrame() {
-    if (!pending_.empty()) DeliverDue();  // else nothing posted: the usual frame
+    if (!pending_.empty()) [[unlikely]] DeliverDue();  // else nothing posted: the usual frame
 }
 
 void AdsModule::DeliverDue() {
@@ -424,7 +424,7 @@ void AdsModule::Deliver(const Pending& p) {
 }
 
 void AdsModule::Animate(float, float) {
-    if (overlay_) UpdateOverlay();
+    if (overlay_) [[unlikely]] UpdateOverlay();
 }
 
 }  // namespace engine

@@ -229,7 +229,7 @@ void HttpModule::Start(const std::shared_ptr<HttpState>& s) {
 }
 
 void HttpModule::BeginFrame() {
-    if (!running_.empty() || !finished_.empty()) Poll();  // else no request: nothing to poll
+    if (!running_.empty() || !finished_.empty()) [[unlikely]] Poll();  // else no request: nothing to poll
 }
 
 void HttpModule::Poll() {
