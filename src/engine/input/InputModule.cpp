@@ -122,11 +122,14 @@ InputModule::InputModule(World& world) : world_(world) {
 }
 
 void InputModule::BeginFrame() {
-    Input::BeginFrame();
-    if (releaseClick_ || next_ < script_.size()) PlayScript();
+    if (releaseClick_ || next_ < script_.size()) [[unlikely]]
+        PlayScript();
+    else
+        Input::BeginFrame();
 }
 
 void InputModule::PlayScript() {
+    Input::BeginFrame();
     if (releaseClick_) {
         releaseClick_ = false;
         Input::PointerUp();
