@@ -34,7 +34,7 @@ void AudioModule::Track(AudioSource& source) {
 }
 
 void AudioModule::Animate(float, float realDelta) {
-    if (!sources_.empty()) AdvanceSources(realDelta);
+    if (!sources_.empty()) [[unlikely]] AdvanceSources(realDelta);
 }
 
 void AudioModule::AdvanceSources(float realDelta) {

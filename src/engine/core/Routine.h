@@ -156,14 +156,14 @@ class RoutineScheduler {
 public:
     // Starts `routine` owned by the task list `owned` (the owner component's list).
     RoutineHandle Start(Routine routine, std::string kind, std::vector<std::shared_ptr<RoutineTask>>& owned);
-    // Resumes every task whose wait is over (routine pass), or the end-of-frame waits. Most
-    // frames have no routine: the test is made where the frame calls them, and the passes' own
-    // code stays out of the processor's cache.
+    // Resumes every task whose wait is over (routine pass), or the end-of-frame waits. The test
+    // for a frame without routines is made where the frame calls them, and laid out as the way
+    // through (the passes' own code then stays out of the processor's cache).
     void Pass() {
-        if (!tasks_.empty()) RunPass();
+        if (!tasks_.empty()) [[unlikely]] RunPass();
     }
     void EndOfFramePass() {
-        if (!tasks_.empty()) RunEndOfFramePass();
+        if (!tasks_.empty()) [[unlikely]] RunEndOfFramePass();
     }
     size_t TaskCount() const { return tasks_.size(); }
 

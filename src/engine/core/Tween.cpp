@@ -316,7 +316,7 @@ size_t TweenManager::ActiveCount() const {
 }
 
 void TweenManager::Animate(float scaledDelta, float realDelta) {
-    if (!tweens_.empty()) AdvanceTweens(scaledDelta, realDelta);
+    if (!tweens_.empty()) [[unlikely]] AdvanceTweens(scaledDelta, realDelta);
 }
 
 void TweenManager::AdvanceTweens(float scaledDelta, float realDelta) {

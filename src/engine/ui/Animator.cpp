@@ -404,7 +404,7 @@ class AnimationModule : public Module {
     explicit AnimationModule(World& world) : world_(world) {}
     void Animate(float scaledDelta, float realDelta) override {
         // A world without any animator or clip player runs only this test.
-        if (world_.AnyOfType<Animator>() || world_.AnyOfType<Animation>()) AdvanceAll(scaledDelta, realDelta);
+        if (world_.AnyOfType<Animator>() || world_.AnyOfType<Animation>()) [[unlikely]] AdvanceAll(scaledDelta, realDelta);
     }
     int Order() const override { return 10; }
 

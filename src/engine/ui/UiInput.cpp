@@ -67,11 +67,11 @@ void UiInput::BeginFrame() {
     // Without a canvas nothing of the interface can be under the pointer, so with nothing
     // pressed or hovered there is nothing to route. The next frame with a canvas tests the
     // hover again (the canvas's coming is an interface change anyway).
-    if (!world_.AnyOfType<Canvas>() && !pressed_ && !hovered_) {
-        hoverPoint_.reset();
+    if (pressed_ || hovered_ || world_.AnyOfType<Canvas>()) [[unlikely]] {
+        RoutePointer();
         return;
     }
-    RoutePointer();
+    hoverPoint_.reset();
 }
 
 void UiInput::RoutePointer() {
@@ -93,7 +93,7 @@ void UiInput::RoutePointer() {
 void UiInput::Animate(float, float) {
     // Nothing to lay out in a world without an interface.
     if (world_.AnyOfType<Canvas>() || world_.AnyOfType<ContentSizeFitter>() || world_.AnyOfType<LayoutGroup>() ||
-        world_.AnyOfType<ScrollRect>())
+        world_.AnyOfType<ScrollRect>()) [[unlikely]]
         LayoutAll(world_);
 }
 

@@ -26,7 +26,7 @@ void VideoModule::Post(VideoPlayer& player, Notice notice, uint64_t token) {
 }
 
 void VideoModule::BeginFrame() {
-    if (!pending_.empty()) DeliverPending();
+    if (!pending_.empty()) [[unlikely]] DeliverPending();
 }
 
 void VideoModule::DeliverPending() {
@@ -38,7 +38,7 @@ void VideoModule::DeliverPending() {
 }
 
 void VideoModule::Animate(float, float realDelta) {
-    if (!players_.empty()) AdvancePlayers(realDelta);
+    if (!players_.empty()) [[unlikely]] AdvancePlayers(realDelta);
 }
 
 void VideoModule::AdvancePlayers(float realDelta) {
