@@ -34,7 +34,10 @@ void AudioModule::Track(AudioSource& source) {
 }
 
 void AudioModule::Animate(float, float realDelta) {
-    if (sources_.empty()) return;
+    if (!sources_.empty()) [[unlikely]] AdvanceSources(realDelta);
+}
+
+void AudioModule::AdvanceSources(float realDelta) {
     // Advancing may stop a source, which never adds to the list; new sources come from game code.
     for (size_t i = 0; i < sources_.size(); ++i) {
         if (AudioSource* s = sources_[i].Get()) {

@@ -27,6 +27,9 @@ class AudioModule : public Module {
     static AudioModule* Find();
 
   private:
+    // Kept out of Animate, so that a silent frame runs only its test.
+    [[gnu::noinline]] void AdvanceSources(float realDelta);
+
     bool headless_;
     std::vector<Ref<AudioSource>> sources_;
 };

@@ -118,8 +118,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     }
 }
 
-void RoutineScheduler::Pass() {
-    if (tasks_.empty()) return;
+void RoutineScheduler::RunPass() {
     uint64_t frame = Time::FrameCount();
     size_t count = tasks_.size();
     for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
@@ -152,8 +151,7 @@ void RoutineScheduler::Pass() {
     });
 }
 
-void RoutineScheduler::EndOfFramePass() {
-    if (tasks_.empty()) return;
+void RoutineScheduler::RunEndOfFramePass() {
     std::vector<std::shared_ptr<RoutineTask>> due;
     for (auto& w : tasks_)
         if (auto t = w.lock(); t && !t->done && !t->stopped && t->wait == WaitKind::EndOfFrame) due.push_back(t);

@@ -156,14 +156,22 @@ class RoutineScheduler {
 public:
     // Starts `routine` owned by the task list `owned` (the owner component's list).
     RoutineHandle Start(Routine routine, std::string kind, std::vector<std::shared_ptr<RoutineTask>>& owned);
-    // Resumes every task whose wait is over (routine pass), or the end-of-frame waits.
-    void Pass();
-    void EndOfFramePass();
+    // Resumes every task whose wait is over (routine pass), or the end-of-frame waits. The test
+    // for a frame without routines is made where the frame calls them, and laid out as the way
+    // through (the passes' own code then stays out of the processor's cache).
+    void Pass() {
+        if (!tasks_.empty()) [[unlikely]] RunPass();
+    }
+    void EndOfFramePass() {
+        if (!tasks_.empty()) [[unlikely]] RunEndOfFramePass();
+    }
     size_t TaskCount() const { return tasks_.size(); }
 
     static void Stop(RoutineTask& task);
 
 private:
+    [[gnu::noinline]] void RunPass();
+    [[gnu::noinline]] void RunEndOfFramePass();
     void Resume(const std::shared_ptr<RoutineTask>& task);
     std::vector<std::weak_ptr<RoutineTask>> tasks_;
 };

@@ -316,7 +316,10 @@ size_t TweenManager::ActiveCount() const {
 }
 
 void TweenManager::Animate(float scaledDelta, float realDelta) {
-    if (tweens_.empty()) return;
+    if (!tweens_.empty()) [[unlikely]] AdvanceTweens(scaledDelta, realDelta);
+}
+
+void TweenManager::AdvanceTweens(float scaledDelta, float realDelta) {
     // Tweens made during this pass start in the next frame.
     size_t count = tweens_.size();
     // Raw pointers are safe here: nothing leaves tweens_ before the erase below.

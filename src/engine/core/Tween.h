@@ -307,6 +307,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<Tween>> Snapshot() const;
+    // Kept out of Animate, so that a frame without tweens runs only its test.
+    [[gnu::noinline]] void AdvanceTweens(float scaledDelta, float realDelta);
 
     std::vector<std::shared_ptr<Tween>> tweens_;  // creation order
 };

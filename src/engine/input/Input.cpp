@@ -72,7 +72,7 @@ int Input::ScreenHeight() {
 
 void Input::BeginFrame() {
     g.down = g.up = false;
-    g.keys.clear();
+    if (!g.keys.empty()) [[unlikely]] g.keys.clear();
 }
 
 void Input::PointerDown(const Vec2& pixels) {

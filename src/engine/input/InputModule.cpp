@@ -122,6 +122,13 @@ InputModule::InputModule(World& world) : world_(world) {
 }
 
 void InputModule::BeginFrame() {
+    if (releaseClick_ || next_ < script_.size()) [[unlikely]]
+        PlayScript();
+    else
+        Input::BeginFrame();
+}
+
+void InputModule::PlayScript() {
     Input::BeginFrame();
     if (releaseClick_) {
         releaseClick_ = false;

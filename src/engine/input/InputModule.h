@@ -32,6 +32,9 @@ public:
     int Order() const override { return Input::InputModuleOrder; }
 
 private:
+    // The edges cleared, then a click's release and the script's due lines; kept out of
+    // BeginFrame, so that a frame with neither only clears the edges.
+    [[gnu::noinline]] void PlayScript();
     void Apply(const ScriptedInput& e);
 
     World& world_;

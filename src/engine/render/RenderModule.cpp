@@ -138,7 +138,7 @@ void RenderModule::OpenWindow() {
 }
 
 void RenderModule::BeginFrame() {
-    if (window_) PumpEvents();
+    if (window_) [[unlikely]] PumpEvents();  // headless frames (tests, benchmarks) take the short way
 }
 
 void RenderModule::PumpEvents() {
@@ -210,7 +210,10 @@ void RenderModule::DrawFrame(Renderer& renderer) {
 }
 
 void RenderModule::Render() {
-    if (!windowRenderer_) return;
+    if (windowRenderer_) [[unlikely]] DrawWindow();  // as in BeginFrame
+}
+
+void RenderModule::DrawWindow() {
     DrawFrame(*windowRenderer_);
     SDL_RenderPresent(windowRenderer_->Sdl());
 }

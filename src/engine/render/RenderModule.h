@@ -52,6 +52,9 @@ class RenderModule : public Module {
   private:
     void OpenWindow();
     void PumpEvents();
+    // The frame drawn in the window and shown; kept out of Render, so that a headless frame runs
+    // only its test.
+    [[gnu::noinline]] void DrawWindow();
     void DrawFrame(Renderer& renderer);
 
     World& world_;

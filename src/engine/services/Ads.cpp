@@ -347,7 +347,10 @@ void AdsModule::UpdateOverlay() {
 }
 
 void AdsModule::BeginFrame() {
-    if (pending_.empty()) return;  // nothing posted: the usual frame
+    if (!pending_.empty()) [[unlikely]] DeliverDue();  // else nothing posted: the usual frame
+}
+
+void AdsModule::DeliverDue() {
     // What was posted before this frame and is due; what listeners post now waits a frame more.
     std::vector<Pending> due;
     auto frame = Time::FrameCount();
@@ -420,6 +423,8 @@ void AdsModule::Deliver(const Pending& p) {
     });
 }
 
-void AdsModule::Animate(float, float) { UpdateOverlay(); }
+void AdsModule::Animate(float, float) {
+    if (overlay_) [[unlikely]] UpdateOverlay();
+}
 
 }  // namespace engine

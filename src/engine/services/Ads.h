@@ -163,10 +163,12 @@ class AdsModule : public Module {
 
     void Record(std::string what, std::string_view placementId);
     void Post(Pending p);
+    // Kept out of BeginFrame, so that a frame with nothing posted runs only its test.
+    [[gnu::noinline]] void DeliverDue();
     void Deliver(const Pending& p);
     void OpenOverlay();
     void CloseOverlay();
-    void UpdateOverlay();
+    [[gnu::noinline]] void UpdateOverlay();
     void PlaceBanner();
 
     World& world_;

@@ -229,7 +229,10 @@ void HttpModule::Start(const std::shared_ptr<HttpState>& s) {
 }
 
 void HttpModule::BeginFrame() {
-    if (running_.empty() && finished_.empty()) return;  // no request: nothing to poll
+    if (!running_.empty() || !finished_.empty()) [[unlikely]] Poll();  // else no request: nothing to poll
+}
+
+void HttpModule::Poll() {
     // What finished at the last poll (or was refused) resumes now, in the frame loop.
     std::vector<std::shared_ptr<HttpState>> resume;
     resume.swap(finished_);

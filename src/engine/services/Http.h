@@ -106,6 +106,9 @@ class HttpModule : public Module {
     void Start(const std::shared_ptr<HttpState>& state);
 
   private:
+    // Kept out of BeginFrame, so that a frame without requests runs only its test.
+    [[gnu::noinline]] void Poll();
+
     const Curl* curl_ = nullptr;
     void* multi_ = nullptr;  // made by the first request
     std::vector<std::shared_ptr<HttpState>> running_;

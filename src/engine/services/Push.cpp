@@ -108,17 +108,18 @@ void PushModule::RemoveMessageReceived(int id) {
 }
 
 void PushModule::BeginFrame() {
-    // The install's token, once it is due and someone listens.
-    if (installTokenDue_ && Time::RealTime() + Time::Tolerance >= TokenDelay &&
-        tokenReceived_.HasSubscribers()) {
-        installTokenDue_ = false;
-        tokens_.emplace_back(0, InstallToken());
-    }
-    if (pendingChecks_.empty() && tokens_.empty() && messages_.empty()) return;  // the usual frame
-    DeliverDue();
+    // The usual frame: no listener waits for the install's token and nothing was posted.
+    if ((installTokenDue_ && tokenReceived_.HasSubscribers()) || !pendingChecks_.empty() || !tokens_.empty() ||
+        !messages_.empty()) [[unlikely]]
+        DeliverDue();
 }
 
 void PushModule::DeliverDue() {
+    // The install's token, once it is due and someone listens.
+    if (installTokenDue_ && Time::RealTime() + Time::Tolerance >= TokenDelay && tokenReceived_.HasSubscribers()) {
+        installTokenDue_ = false;
+        tokens_.emplace_back(0, InstallToken());
+    }
     const uint64_t frame = Time::FrameCount();
     auto takeDue = [frame](auto& queue) {
         std::remove_reference_t<decltype(queue)> due;

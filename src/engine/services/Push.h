@@ -81,8 +81,8 @@ class PushModule : public Module {
     void RemoveMessageReceived(int id);
 
   private:
-    // What was posted before this frame. Kept out of BeginFrame, so that a frame with nothing
-    // posted runs only the few checks before it.
+    // The install's token once it is due, then what was posted before this frame. Kept out of
+    // BeginFrame, so that a frame with nothing to hand out runs only the few checks before it.
     [[gnu::noinline]] void DeliverDue();
 
     PushMode mode_;

@@ -403,6 +403,13 @@ class AnimationModule : public Module {
   public:
     explicit AnimationModule(World& world) : world_(world) {}
     void Animate(float scaledDelta, float realDelta) override {
+        // A world without any animator or clip player runs only this test.
+        if (world_.AnyOfType<Animator>() || world_.AnyOfType<Animation>()) [[unlikely]] AdvanceAll(scaledDelta, realDelta);
+    }
+    int Order() const override { return 10; }
+
+  private:
+    [[gnu::noinline]] void AdvanceAll(float scaledDelta, float realDelta) {
         auto found = world_.FindObjectsOfType<Animator>();
         std::vector<Ref<Animator>> animators(found.begin(), found.end());
         for (auto& a : animators)
@@ -412,9 +419,7 @@ class AnimationModule : public Module {
         for (auto& a : refs)
             if (Animation* p = a.Get(); p && p->IsActiveAndEnabled()) p->Advance(scaledDelta, realDelta);
     }
-    int Order() const override { return 10; }
 
-  private:
     World& world_;
 };
 

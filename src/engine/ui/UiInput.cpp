@@ -67,10 +67,14 @@ void UiInput::BeginFrame() {
     // Without a canvas nothing of the interface can be under the pointer, so with nothing
     // pressed or hovered there is nothing to route. The next frame with a canvas tests the
     // hover again (the canvas's coming is an interface change anyway).
-    if (!world_.AnyOfType<Canvas>() && !pressed_ && !hovered_) {
-        hoverPoint_.reset();
+    if (pressed_ || hovered_ || world_.AnyOfType<Canvas>()) [[unlikely]] {
+        RoutePointer();
         return;
     }
+    hoverPoint_.reset();
+}
+
+void UiInput::RoutePointer() {
     for (Canvas* c : world_.FindObjectsOfType<Canvas>()) c->Relayout();
     Vec2 p = Canvas::ScreenToCanvas(Input::MousePosition());
     bool pointerActed = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) || pressed_;
@@ -87,7 +91,10 @@ void UiInput::BeginFrame() {
 }
 
 void UiInput::Animate(float, float) {
-    LayoutAll(world_);
+    // Nothing to lay out in a world without an interface.
+    if (world_.AnyOfType<Canvas>() || world_.AnyOfType<ContentSizeFitter>() || world_.AnyOfType<LayoutGroup>() ||
+        world_.AnyOfType<ScrollRect>()) [[unlikely]]
+        LayoutAll(world_);
 }
 
 void UiInput::Press(Vec2 p) {

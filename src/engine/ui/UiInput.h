@@ -46,11 +46,14 @@ class UiInput : public Module {
     // The topmost raycast graphic under a screen point, or nullptr.
     static Graphic* GraphicAt(World& world, Vec2 screenPixels);
     // Lays out every canvas, layout group and scroll view now.
-    static void LayoutAll(World& world);
+    [[gnu::noinline]] static void LayoutAll(World& world);
     // The Selectable the pointer hovers at a canvas-space point, or nullptr.
     Selectable* HoverAt(Vec2 canvasPoint);
 
   private:
+    // The pointer's routing, kept out of BeginFrame so that a frame without an interface runs
+    // only its test.
+    [[gnu::noinline]] void RoutePointer();
     void Press(Vec2 canvasPoint);
     void Hold(Vec2 canvasPoint);
     void Release(Vec2 canvasPoint);

@@ -26,8 +26,11 @@ void VideoModule::Post(VideoPlayer& player, Notice notice, uint64_t token) {
 }
 
 void VideoModule::BeginFrame() {
+    if (!pending_.empty()) [[unlikely]] DeliverPending();
+}
+
+void VideoModule::DeliverPending() {
     // Everything queued so far came from earlier frames; what handlers queue waits a frame more.
-    if (pending_.empty()) return;
     std::vector<Pending> due;
     due.swap(pending_);
     for (auto& p : due)
@@ -35,7 +38,10 @@ void VideoModule::BeginFrame() {
 }
 
 void VideoModule::Animate(float, float realDelta) {
-    if (players_.empty()) return;
+    if (!players_.empty()) [[unlikely]] AdvancePlayers(realDelta);
+}
+
+void VideoModule::AdvancePlayers(float realDelta) {
     for (size_t i = 0; i < players_.size(); ++i)
         if (VideoPlayer* p = players_[i].Get()) p->Advance(realDelta);
     std::erase_if(players_, [](const Ref<VideoPlayer>& p) { return !p || !p->decoder; });

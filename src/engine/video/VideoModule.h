@@ -28,6 +28,11 @@ class VideoModule : public Module {
     static VideoModule* Find();
 
   private:
+    // The work of BeginFrame and Animate, kept out of them so that a frame without video runs
+    // only their tests.
+    [[gnu::noinline]] void DeliverPending();
+    [[gnu::noinline]] void AdvancePlayers(float realDelta);
+
     struct Pending {
         Ref<VideoPlayer> player;
         Notice notice;

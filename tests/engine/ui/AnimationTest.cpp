@@ -127,6 +127,19 @@ TEST_F(Anim, EventsFireOncePerPassAtTheirTime) {
     EXPECT_TRUE(tw.LoggedContaining("no clip 'Nope'", LogLevel::Error));
 }
 
+TEST(AnimationModule, APlayerMadeInAWorldWithoutAnyRunsFromItsFirstFrame) {
+    TestWorld tw;
+    tw.LoadCodeScene("Empty", [](World& w) { w.CreateEntity("Ground"); });
+    tw.Step(3);  // frames with nothing to animate
+    Entity& e = tw->CreateEntity("Spawned");
+    auto& receiver = e.AddComponent<AnimReceiver>();
+    auto& player = e.AddComponent<Animation>();
+    player.clips = {Clip(R"({"name": "Hit", "length": 1, "events": [{"time": 0, "method": "Hit", "arg": 1}]})")};
+    ASSERT_TRUE(player.Play("Hit"));
+    tw.Step();
+    EXPECT_EQ(receiver.calls, std::vector<std::string>{"Hit1"});
+}
+
 TEST_F(Anim, CurvesDriveAlphaAnchoredPositionAndActive) {
     auto clip = Clip(R"({"name": "Show", "length": 1, "curves": [
         {"property": "alpha", "keys": [{"time": 0, "value": [0]}, {"time": 1, "value": [1]}]},

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/Widgets.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -114,6 +115,18 @@ TEST_F(Layout, CanvasScalesWithTheScreenAndKeepsAnchoredLayout) {
     // Canvas points map to the screen by the scale factor, and back.
     ExpectVec(Canvas::CanvasToScreen({1920, 1920}), {1080, 1080});
     ExpectVec(Canvas::ScreenToCanvas({540, 270}), {960, 480});
+}
+
+TEST_F(Layout, AGroupMadeInAWorldWithoutInterfacePlacesItsEntriesInItsFirstFrame) {
+    tw.LoadCodeScene("S", [](World& w) { w.CreateEntity("Ground"); });
+    tw.Step(3);  // frames with nothing to lay out
+    auto& list = Rect(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 400}, {0, 0});
+    list.GetEntity().AddComponent<LayoutGroup>().spacing = 10;
+    auto& first = Rect(&list.GetEntity(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
+    auto& second = Rect(&list.GetEntity(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
+    tw.Step();
+    const float gap = first.GetTransform().LocalPosition().y - second.GetTransform().LocalPosition().y;
+    EXPECT_NEAR(gap, 50 + 10, 1e-3f);
 }
 
 TEST(ImageFill, FillAmountStaysInRange) {
