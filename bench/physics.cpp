@@ -2,8 +2,9 @@
 //   BM_PhysicsAgainstPlainBox2D: 1 000 falling balls on a floor for 600 steps; "overhead" is
 //     engine time / plain time for the steps.
 //   BM_LineColliderAgainstPlainBox2D: the swipe line's collider work, a 0.1 box added at the
-//     newest point and the oldest of five removed every frame, as a component on an entity and as
-//     a fixture made and destroyed on a static body. Each side is timed with and without that
+//     newest point and the oldest of five removed every frame, as a component on an entity (from
+//     the line's own Update, as the game does it) and as a fixture made and destroyed on a static
+//     body before the step. Each side is timed with and without that
 //     work (one physics step a frame both ways), the four runs one after another in each round;
 //     "attach_vs_box2d_x" is the median round's ratio of the engine's extra time per collider to
 //     Box2D's (the engine aims at 2 or less).
@@ -11,6 +12,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -106,32 +108,44 @@ b2Vec2 SwipePoint(int i) {
     return {-8.0f + 16.0f * (i % 120 < 60 ? t : 1 - t), 0.5f * static_cast<float>(i % 7)};
 }
 
-// Frames of a world holding the line; with `swipe`, each frame adds a collider as the line does
-// and destroys the oldest beyond five.
-double EngineLine(bool swipe) {
+// The swipe line's own component, as in the game: from its Update, each frame it adds a collider
+// at the newest point and destroys the oldest beyond five (the destroy takes effect at the end of
+// the frame, before the next step).
+class SwipeLine : public engine::Component {
+public:
+    bool swipe = false;
+    int point = 0;
+    [[gnu::aligned(64)]] void Update() override {
+        if (!swipe) return;
+        const int i = point++;
+        GetEntity().AddComponentWith<engine::BoxCollider>([i](engine::BoxCollider& c) {
+            c.size = {0.1f, 0.1f};
+            c.offset = {SwipePoint(i).x, SwipePoint(i).y};
+        });
+        GetWorld().Destroy(GetComponent<engine::BoxCollider>());
+    }
+};
+
+// Frames of a world holding the line, with or without the swipe. Both sides' loops start on a
+// cache line, so that the rest of the program's code does not move their times.
+[[gnu::aligned(64), gnu::noinline]] double EngineLine(bool swipe) {
     engine::World world;
     engine::Entity& line = world.CreateEntity("Line");
+    SwipeLine& feeder = line.AddComponent<SwipeLine>();
     for (int i = 0; i < LinePoints; ++i) {
         auto& c = line.AddComponent<engine::BoxCollider>();
         c.size = {0.1f, 0.1f};
         c.offset = {SwipePoint(i).x, SwipePoint(i).y};
     }
     for (int i = 0; i < 10; ++i) world.Frame(engine::Time::FixedDeltaTime);
+    feeder.swipe = swipe;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < LineFrames; ++i) {
-        if (swipe) {
-            line.AddComponentWith<engine::BoxCollider>([i](engine::BoxCollider& c) {
-                c.size = {0.1f, 0.1f};
-                c.offset = {SwipePoint(i).x, SwipePoint(i).y};
-            });
-            world.Destroy(line.GetComponent<engine::BoxCollider>());
-        }
-        world.Frame(engine::Time::FixedDeltaTime);
-    }
+    for (int i = 0; i < LineFrames; ++i) world.Frame(engine::Time::FixedDeltaTime);
+    if (swipe && feeder.point != LineFrames) std::abort();  // the line must have run every frame
     return Seconds(start);
 }
 
-double Box2DLine(bool swipe) {
+[[gnu::aligned(64), gnu::noinline]] double Box2DLine(bool swipe) {
     b2World world({0, -9.81f});
     b2BodyDef def;
     b2Body* body = world.CreateBody(&def);

@@ -350,7 +350,8 @@ ENGINE_FRAME_PATH void PhysicsModule::ShapeOf(const ColliderRec& rec, Vec2& cent
     const Transform& ct = ce.GetTransform();
     Vec3 s = ct.LossyScale();
     Vec2 abs(std::fabs(s.x), std::fabs(s.y));
-    const Entity* be = rec.owner ? rec.owner->entity.Get() : nullptr;
+    // An entity's own static body is at that entity's placement.
+    const Entity* be = rec.owner && !rec.owner->implicit ? rec.owner->entity.Get() : nullptr;
     if (!be || be == &ce) [[likely]] {
         center = c.offset * Vec2(s.x, s.y);
         angle = 0;
@@ -408,7 +409,7 @@ ENGINE_FRAME_PATH void PhysicsModule::BuildFixture(ColliderRec& rec) {
 
 // --- The step
 
-ENGINE_FRAME_PATH bool PhysicsModule::FieldsChanged(const ColliderRec& rec) const {
+[[gnu::always_inline]] inline bool PhysicsModule::FieldsChanged(const ColliderRec& rec) const {
     const Collider& c = *rec.collider;
     if (c.isTrigger != rec.trigger || c.offset != rec.offset) return true;
     return rec.box ? static_cast<const BoxCollider&>(c).size != rec.extent
