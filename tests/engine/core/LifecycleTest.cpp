@@ -334,6 +334,31 @@ TEST_F(Fixture, ComponentsWithoutTheirOwnHooksLeaveThePassesAndTheRestKeepTheirO
     }
 }
 
+TEST_F(Fixture, LookupsStayExactForAClassFirstSeenInNoIndex) {
+    // A class with no hooks of its own, added while the game runs: once it is known to be in no
+    // pass and no index, its later objects are attached without a lookup, until an index for it
+    // is made.
+    struct Plain : Component {};
+    tw.LoadCodeScene("S", [](World& w) { w.CreateEntity("Holder"); });
+    Entity& holder = *tw.world().Find("Holder");
+    std::vector<Plain*> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(&holder.AddComponent<Plain>());
+        tw.Step();
+    }
+    EXPECT_EQ(tw.world().FindObjectsOfType<Plain>(), made);  // the first lookup makes the index
+    made.push_back(&holder.AddComponent<Plain>());
+    EXPECT_EQ(tw.world().FindObjectsOfType<Plain>(), made);
+    tw.world().Destroy(made[1]);
+    tw.world().Destroy(made[3]);
+    tw.Step();
+    EXPECT_EQ(tw.world().FindObjectsOfType<Plain>(), (std::vector<Plain*>{made[0], made[2]}));
+    made.erase(made.begin() + 3);
+    made.erase(made.begin() + 1);
+    EXPECT_EQ(holder.GetComponents<Plain>(), made);
+    EXPECT_EQ(tw.world().FindObjectOfType<Plain>(), made[0]);
+}
+
 namespace {
 // Notes the phases it has a hook of its own for; the others are the base's.
 struct PhaseModule : Module {
